@@ -1,0 +1,93 @@
+// DOS file services on Linux: DOS names, text files, whole-file reads, atomic writes,
+// directory search and disk space. Only this layer touches POSIX files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tuko {
+
+// Maps a DOS name to a Linux path. "\" and "/" both separate components; a drive
+// letter "A:".."E:" stands for the drive table below; each component is looked up in
+// its directory, an exact match first, then without regard to case. Components that
+// do not exist yet keep the letters as written, so a new file gets the name as typed.
+// A relative name is taken from the current directory.
+std::string ResolvePath(std::string_view dosName);
+
+// The directories behind the drive letters A: to E: ("/media", "/mnt", "/", the home
+// directory, the directory TUKO was started in), each ending in "/".
+std::string DriveDirectory(char drive);
+
+// The directory of the running program's own file, ending in "/".
+std::string ProgramDirectory();
+// The directory TUKO was started in, ending in "/".
+std::string StartDirectory();
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& path);
+
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Reads a whole file. False when it cannot be opened as a regular file or a read fails.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Writes a file through a temporary file in the same directory that is renamed over
+// the old one, so a failure never leaves a truncated file. False when anything failed;
+// the old file is then untouched.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Reads a DOS text file character by character. CR LF, a lone LF and a lone CR are
+// all delivered as CR LF; the text ends at its physical end or its first Ctrl-Z.
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opens a regular file (not a directory, FIFO or device).
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  bool AtEnd();     // no character left
+  int Get();        // next character 0..255, or -1 at the end
+  bool Failed() const { return failed_; }  // a read error happened
+  // One line without its line end; false at the end of the text.
+  bool ReadLine(std::string& line);
+
+ private:
+  int Raw();
+  FILE* file_ = nullptr;
+  int ahead_ = -2;    // one raw character read ahead, -2 none
+  bool lfDue_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Lines written with CR LF, through WriteFileAtomic.
+bool WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+struct DirEntry {
+  std::string name;   // as the directory holds it
+  bool isDir = false;
+  uint64_t size = 0;
+};
+
+// The entries of a directory whose names match a DOS mask ("*" and "?", without regard
+// to case; "*.*" matches every name). "." is never listed, ".." is. False when the
+// directory cannot be read.
+bool SearchDirectory(const std::string& dir, std::string_view mask,
+                     std::vector<DirEntry>& entries);
+bool MatchMask(std::string_view mask, std::string_view name);
+
+// Size and free space of the disk that holds the path, in bytes.
+bool DiskSpace(const std::string& path, uint64_t& total, uint64_t& free);
+
+// Simple upper-casing: only a to z change.
+std::string UpperCase(std::string_view text);
+
+}  // namespace tuko

@@ -1,0 +1,13 @@
+// Running another program and waiting for it.
+#pragma once
+
+#include <string>
+
+namespace tuko {
+
+// Runs `program` (searched on PATH) with `argument` as its one argument, without a
+// shell, and waits for it. False, with the reason in `error`, when it could not be
+// started.
+bool RunProgram(const std::string& program, const std::string& argument, std::string& error);
+
+}  // namespace tuko

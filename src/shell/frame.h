@@ -1,0 +1,31 @@
+// The screen frame, the message box and the progress figure shared by all subsystems.
+#pragma once
+
+#include <string_view>
+
+#include "platform/screen.h"
+#include "shell/records.h"
+
+namespace tuko {
+
+// A single-line frame from column 1 to 79: top line on row `top`, inner rows top to
+// bottom, bottom line on row bottom + 2.
+void DrawBox(Screen& screen, int top, int bottom);
+
+// Draws the box on rows 10 to 17, writes the six lines at column 3 and empties them.
+void ShowMessages(Screen& screen, MessageLines& lines);
+
+// Moves the smiling face one step along its path inside the message box.
+void ProgressTick(Screen& screen);
+
+// Writes a text at the cursor and a line end.
+void PrintLine(Screen& screen, std::string_view text);
+
+// The waiting forms: "Taste ..." at column 1 row 25 and any key; "<RET> oder ESC zum
+// Abbruch" with only Return (true) or Esc (false); a one-key question answered with one
+// of `allowed`, taken in upper case.
+void WaitAnyKey(Screen& screen);
+bool AskReturnOrEscape(Screen& screen, MessageLines& lines);
+char AskKey(Screen& screen, std::string_view allowed);
+
+}  // namespace tuko
