@@ -72,6 +72,7 @@ bool ReadCodeFile(CodeBuffer& buffer, const std::string& path, const std::string
 // chosen code file. On failure the error is written at the cursor and into message
 // line 6, and CodeChosen stays false.
 bool SaveCodeFile(Screen* screen, FileSelection& files, MessageLines& lines, CodeBuffer& buffer);
+std::string CodePathFor(const FileSelection& files);
 
 // The screen forms of the EEPROM-area warning.
 std::function<void()> EepromWarningAtScreen(Screen& screen);

@@ -37,8 +37,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Writes a file through a temporary file in the same directory that is renamed over
 // the old one, so a failure never leaves a truncated file. False when anything failed;
-// the old file is then untouched.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+// the old file is then untouched. `opened` tells whether the file could be created at all.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                     bool* opened = nullptr);
 
 // Reads a DOS text file character by character. CR LF, a lone LF and a lone CR are
 // all delivered as CR LF; the text ends at its physical end or its first Ctrl-Z.

@@ -11,3 +11,10 @@ namespace tuko {
 bool RunProgram(const std::string& program, const std::string& argument, std::string& error);
 
 }  // namespace tuko
+
+namespace tuko {
+
+// Hands the heap's free memory back to the system (before a child program runs).
+void ReleaseHeapMemory();
+
+}  // namespace tuko

@@ -58,9 +58,9 @@ class Screen {
   void LowVideo() { bright_ = false; }
   bool IsBright() const { return bright_; }
 
-  // Writes code page 437 text at the cursor. CR moves to column 1, LF down one row;
-  // every other code, 0-31 included, is a glyph. Writing past column 80 wraps, past
-  // row 25 scrolls rows 1-25 up.
+  // Writes code page 437 text at the cursor; every code, 0-31 included, is a glyph.
+  // Writing past column 80 wraps, past row 25 scrolls rows 1-25 up. WriteLn ends the
+  // line: column 1 of the next row.
   void Write(std::string_view text);
   void WriteChar(uint8_t ch);
   void WriteLn(std::string_view text = {});
@@ -93,6 +93,7 @@ class Screen {
   int row_ = 1;
   bool bright_ = false;
   int pendingScan_ = KeyNone;  // second half of an extended key
+  int peeked_ = KeyNone;       // a key KeyPressed has seen and ReadKey will deliver
 };
 
 // Scan codes of the keys TUKO reads, as the PC delivers them after a zero.

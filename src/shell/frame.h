@@ -21,11 +21,11 @@ void ProgressTick(Screen& screen);
 // Writes a text at the cursor and a line end.
 void PrintLine(Screen& screen, std::string_view text);
 
-// The waiting forms: "Taste ..." at column 1 row 25 and any key; "<RET> oder ESC zum
-// Abbruch" with only Return (true) or Esc (false); a one-key question answered with one
-// of `allowed`, taken in upper case.
+// The waiting forms: "Taste ..." at column 1 row 25 and any key; after the prompt
+// "<RET> oder ESC zum Abbruch", only Return (true) or Esc (false); a one-key question
+// answered with one of `allowed`, taken in upper case.
 void WaitAnyKey(Screen& screen);
-bool AskReturnOrEscape(Screen& screen, MessageLines& lines);
+bool WaitReturnOrEscape(Screen& screen);
 char AskKey(Screen& screen, std::string_view allowed);
 
 }  // namespace tuko

@@ -1,0 +1,166 @@
+// The main menu: one action per key, each returning to the loop.
+#include "shell/menu.h"
+
+#include "filer/filer.h"
+#include "platform/printer.h"
+#include "platform/process.h"
+#include "shell/config.h"
+#include "shell/frame.h"
+
+namespace tuko {
+
+namespace {
+
+const char* const MenuLine =
+    " TUKO: Edit  Pascal  Basic  Ass  Mon  eXec  Speichern  File  Quit ";
+const char* const VersionMark = "[2.2d]";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Asks for a source text while none is chosen, then redraws.
+bool NeedText(Session& s, const char* prompt) {
+  if (!s.files.TextChosen) {
+    ChooseFile(s.screen, prompt, KindText, s.files);
+    DrawMainScreen(s.screen, s.files, s.messages);
+  }
+  return s.files.TextChosen;
+}
+
+bool NeedCode(Session& s, const char* prompt) {
+  if (!s.files.CodeChosen) {
+    ChooseFile(s.screen, prompt, KindCode, s.files);
+    DrawMainScreen(s.screen, s.files, s.messages);
+  }
+  return s.files.CodeChosen;
+}
+
+void RunExternalEditor(Session& s) {
+  Screen& screen = s.screen;
+  screen.ClrScr();
+  screen.WriteLn("Rufe " + s.config.EditorCommand + "...");
+  screen.Flush();
+  screen.SuspendForChild();
+  if (s.releaseMemory) ReleaseHeapMemory();
+  std::string error;
+  bool started = RunProgram(s.config.EditorCommand, s.files.TextPath.empty()
+                                                        ? s.files.TextName
+                                                        : s.files.TextPath, error);
+  screen.ResumeAfterChild();
+  if (!started)
+    s.messages.Set(2, "Editor " + s.config.EditorCommand + " nicht startbar: " + error);
+}
+
+void KeyAssemble(Session& s) {
+  if (!NeedText(s, "Welches Textfile assemblieren ?")) return;
+}
+
+void KeyBasic(Session& s) {
+  if (!NeedText(s, "Welches Basic-Textfile \x81" "bersetzen ?")) return;
+}
+
+void KeyPascal(Session& s) {
+  if (!NeedText(s, "Welches Pascal-Textfile compilieren ?")) return;
+}
+
+void KeyConfig(Session&) {}
+
+void KeyEdit(Session& s) {
+  if (!s.files.TextChosen) ChooseFile(s.screen, "Welches Textfile editieren ?", KindText, s.files);
+  if (s.files.TextChosen) {
+    if (!s.config.EditorCommand.empty()) RunExternalEditor(s);
+  }
+  // A configuration edited in TUKO takes effect at once.
+  if (EndsWith(s.files.TextName, "TUKOINFO.KTF")) Reconfigure(s);
+}
+
+void KeyFile(Session& s) { ChooseFile(s.screen, "Welche Datei ausw\x84hlen ?", KindAny, s.files); }
+
+void KeyMonitor(Session&) {}
+
+void KeyStore(Session& s) {
+  s.hostSession = false;
+  if (s.config.MemoryKind != "EEPR256" && s.config.MemoryKind != "EEPR256S") {
+    s.messages.Set(2, " <S> nur mit EEprom 28C256 m\x94glich");
+    return;
+  }
+  if (!NeedCode(s, "Welches Codefile ins EEprom brennen?")) return;
+}
+
+void KeyExecute(Session& s) {
+  if (s.config.MemoryKind != "RAM") {
+    s.messages.Set(2, "  <X> nur mit RAM m\x94glich");
+    return;
+  }
+  NeedCode(s, "Welches Codefile starten ?");
+  WaitAnyKey(s.screen);
+}
+
+}  // namespace
+
+void ShowFileStatus(Screen& screen, const FileSelection& files) {
+  screen.GotoXY(2, 4);
+  screen.Write("[Text : " + (files.TextChosen ? files.TextName + "]" : std::string("<leer>]")));
+  screen.GotoXY(2, 5);
+  screen.Write("[Code : " + (files.CodeChosen ? files.CodeName + "]" : std::string("<leer>]")));
+}
+
+void DrawMainScreen(Screen& screen, FileSelection& files, MessageLines& lines) {
+  screen.ClrScr();
+  screen.HighVideo();
+  DrawBox(screen, 1, 4);
+  screen.GotoXY(2, 2);
+  screen.Write(std::string(MenuLine) + VersionMark);
+  ShowFileStatus(screen, files);
+  ShowMessages(screen, lines);
+  screen.GotoXY(78, 2);
+  screen.Flush();
+}
+
+int ReadMenuKey(Screen& screen) {
+  int key = screen.ReadKey();
+  return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
+void Reconfigure(Session& s) {
+  std::string dir = s.programDir.empty() ? ProgramDirectory() : s.programDir;
+  LoadConfiguration(s.config, s.messages, dir, s.calibrate ? s.calibrate : CalibrateDelay);
+  ComputeRuntimeEntries(s.config, s.entries);
+  ThePrinter().SetTarget(s.config.PrinterPath);
+}
+
+void StartUp(Session& s) {
+  s.quit = false;
+  s.messages.Clear();
+  s.files = FileSelection{};
+  Reconfigure(s);
+}
+
+void RunMenuKey(Session& s, int key) {
+  switch (key) {
+    case 'A': KeyAssemble(s); break;
+    case 'B': KeyBasic(s); break;
+    case 'P': KeyPascal(s); break;
+    case 'C': KeyConfig(s); break;
+    case 'E': KeyEdit(s); break;
+    case 'F': KeyFile(s); break;
+    case 'M': KeyMonitor(s); break;
+    case 'Q': s.quit = true; break;
+    case 'S': KeyStore(s); break;
+    case 'X': KeyExecute(s); break;
+    default: break;  // the loop redraws the screen
+  }
+}
+
+void RunTuko(Session& s) {
+  StartUp(s);
+  while (!s.quit) {
+    DrawMainScreen(s.screen, s.files, s.messages);
+    RunMenuKey(s, ReadMenuKey(s.screen));
+  }
+  s.screen.GotoXY(1, 18);
+  s.screen.Flush();
+}
+
+}  // namespace tuko
