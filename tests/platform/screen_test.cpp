@@ -1,0 +1,78 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace tuko {
+namespace {
+
+struct ScreenTest : ::testing::Test {
+  MemoryBackend keys;
+  Screen screen{keys};
+};
+
+TEST_F(ScreenTest, WritingPastColumn80WrapsAndPastRow25Scrolls) {
+  screen.GotoXY(79, 1);
+  screen.Write("abc");
+  EXPECT_EQ(screen.At(79, 1).ch, 'a');
+  EXPECT_EQ(screen.At(80, 1).ch, 'b');
+  EXPECT_EQ(screen.At(1, 2).ch, 'c');
+
+  screen.GotoXY(1, 2);
+  screen.Write("second");
+  screen.GotoXY(1, 25);
+  screen.WriteLn("last");
+  // Row 2 moved up to row 1; the old row 25 text is now on row 24.
+  EXPECT_EQ(screen.RowText(1).substr(0, 6), "second");
+  EXPECT_EQ(screen.RowText(24).substr(0, 4), "last");
+  EXPECT_EQ(screen.WhereX(), 1);
+  EXPECT_EQ(screen.WhereY(), 25);
+}
+
+TEST_F(ScreenTest, ControlCodesAreGlyphsAndIntensityIsKeptPerCell) {
+  screen.HighVideo();
+  screen.Write(std::string("\x01\r\n", 3));
+  screen.LowVideo();
+  screen.Write("x");
+  EXPECT_EQ(screen.At(1, 1).ch, 1);
+  EXPECT_EQ(screen.At(2, 1).ch, '\r');
+  EXPECT_EQ(screen.At(3, 1).ch, '\n');
+  EXPECT_TRUE(screen.At(1, 1).bright);
+  EXPECT_FALSE(screen.At(4, 1).bright);
+}
+
+TEST_F(ScreenTest, ExtendedKeysArriveAsZeroThenScanCode) {
+  keys.Press(Scan::F1);
+  keys.Type("a");
+  EXPECT_TRUE(screen.KeyPressed());
+  EXPECT_EQ(screen.ReadKey(), 0);
+  EXPECT_EQ(screen.ReadKey(), Scan::F1);
+  EXPECT_EQ(screen.ReadKey(), 'a');
+  EXPECT_FALSE(screen.KeyPressed());
+  EXPECT_THROW(screen.ReadKey(), MemoryBackend::ScriptEnded);
+}
+
+TEST_F(ScreenTest, ReadLineEchoesAndHonoursBackspace) {
+  keys.Type("abx\bc\r");
+  screen.GotoXY(5, 3);
+  EXPECT_EQ(screen.ReadLine(), "abc");
+  EXPECT_EQ(screen.RowText(3).substr(4, 4), "abc ");
+  EXPECT_EQ(screen.WhereY(), 4);
+}
+
+TEST(Cp437, MapsGlyphsBothWays) {
+  struct Case { uint8_t code; const char* utf8; };
+  const Case cases[] = {{0x84, "ä"}, {0xE1, "ß"}, {0xDA, "┌"}, {0xC4, "─"}, {0x01, "☺"},
+                        {0x0D, "♪"}, {0x7F, "⌂"}, {0xCD, "═"}, {'A', "A"}};
+  for (const Case& c : cases) {
+    std::string one(1, char(c.code));
+    if (c.code != 0x0D) {
+      EXPECT_EQ(Cp437ToUtf8(one), c.utf8) << int(c.code);
+    }
+    EXPECT_EQ(Utf8ToCp437(c.utf8), one) << c.utf8;
+  }
+  EXPECT_EQ(Utf8ToCp437("a\xE2\x82\xAC" "b"), "a?b");  // the euro sign is not in code page 437
+  EXPECT_EQ(Utf8ToCp437("\xC3"), "?");                // cut sequence
+}
+
+}  // namespace
+}  // namespace tuko

@@ -1,0 +1,56 @@
+// Clock, printer channel and running programs.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/process.h"
+#include "support/temp_dir.h"
+
+namespace tuko {
+namespace {
+
+using test::TempDir;
+
+TEST(Clock, PauseLastsAtLeastItsTime) {
+  int64_t t0 = MonotonicMs();
+  PauseMs(30);
+  EXPECT_GE(MonotonicMs() - t0, 30);
+  TimeOfDay t = ReadTimeOfDay();
+  EXPECT_LT(t.hundredths, 100);
+  EXPECT_LT(t.seconds, 60);
+}
+
+TEST(Printer, OpensAtFirstUseAndStartsAfresh) {
+  TempDir t;
+  t.Write("TUKO.LST", "from an earlier run\r\n");
+  {
+    Printer printer;
+    printer.SetTarget(t.Path("TUKO.LST"));
+    EXPECT_EQ(t.Read("TUKO.LST"), "from an earlier run\r\n");  // not touched before use
+    ASSERT_TRUE(printer.WriteLine("first listing"));
+    ASSERT_TRUE(printer.WriteLine("second listing"));
+  }
+  EXPECT_EQ(t.Read("TUKO.LST"), "first listing\r\nsecond listing\r\n");
+}
+
+TEST(Printer, AChannelThatCannotOpenSaysSo) {
+  Printer printer;
+  printer.SetTarget("/nonexistent-dir/x/TUKO.LST");
+  EXPECT_FALSE(printer.WriteLine("x"));
+  EXPECT_NE(printer.Error().find("nicht bereit"), std::string::npos);
+}
+
+TEST(RunProgram, PassesOneArgumentWithoutAShell) {
+  TempDir t;
+  std::string error;
+  // A name with blanks and a shell character stays one argument.
+  std::string name = t.Path("a b;c.ktf");
+  ASSERT_TRUE(RunProgram("touch", name, error)) << error;
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_FALSE(RunProgram("no-such-editor-tuko", name, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tuko
