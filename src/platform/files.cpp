@@ -290,6 +290,16 @@ int TextReader::Get() {
   return c;
 }
 
+size_t TextReader::Read(uint8_t* out, size_t max) {
+  size_t n = 0;
+  while (n < max) {
+    int c = Get();
+    if (c < 0) break;
+    out[n++] = uint8_t(c);
+  }
+  return n;
+}
+
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
   if (AtEnd()) return false;

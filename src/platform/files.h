@@ -56,6 +56,9 @@ class TextReader {
   bool IsOpen() const { return file_ != nullptr; }
   bool AtEnd();     // no character left
   int Get();        // next character 0..255, or -1 at the end
+  // Up to `max` characters as Get delivers them, for readers that keep their own
+  // buffer; 0 at the end.
+  size_t Read(uint8_t* out, size_t max);
   bool Failed() const { return failed_; }  // a read error happened
   // One line without its line end; false at the end of the text.
   bool ReadLine(std::string& line);

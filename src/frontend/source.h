@@ -1,0 +1,142 @@
+// The character reader shared by the three translators: one SourceState a
+// translation, the main file and one include slot, the ring of recent characters and
+// the report of the first error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontend/board_real.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "shell/records.h"
+
+namespace tuko {
+
+constexpr int HistorySize = 501;   // positions 0 to 500
+constexpr size_t ErrorTextMax = 79;
+constexpr size_t PascalNameMax = 19;
+constexpr size_t BasicNameMax = 19;
+
+// The ring of the characters read most recently, so that an error report can show
+// the lines that led up to it.
+struct LineHistory {
+  char text[HistorySize];
+  int position = 1;   // the write position
+  // Positions behind the write position that hold characters recorded since the
+  // last clear (the CR at position 0 included); HistoryLine stops there.
+  int filled = 1;
+};
+
+// One source file with the buffer the reader takes its characters from.
+struct SourceFile {
+  TextReader reader;
+  std::string path;
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t pos = 0, fill = 0;
+  bool ended = false;    // the reader delivered its last character
+};
+
+constexpr size_t SourceBufferSize = 1 << 16;
+
+struct SourceState {
+  uint8_t CurChar = 0;
+  uint8_t SavedChar = 0;
+  SourceFile MainFile;
+  SourceFile IncludeFile;
+  bool InInclude = false;
+  bool PushedBack = false;
+  LineHistory History;
+  int32_t MainLine = 1;
+  int32_t IncludeLine = 1;
+  MessageLines Messages;
+  bool NoError = true;
+
+  uint8_t PascalToken = 0;
+  uint8_t BasicToken = 0;
+  double BasicValue = 0;
+  std::string BasicName;
+  std::string PascalName;
+  uint16_t PascalInt = 0;
+  BoardReal PascalReal{};
+
+  // Set by the first error: the main-file line for the editor (the line of the include
+  // directive when the error lies in an include file), and the file and line that hold
+  // the error, for tools that jump to it.
+  int32_t ErrorLine = 1;
+  std::string ErrorPath;
+  int32_t ErrorFileLine = 1;
+
+  // The main-file line of the include directive while an include file is read.
+  int32_t IncludeFromLine = 1;
+  // NextChar delivered the end of the text (not a NUL byte of the file).
+  bool AtTextEnd = false;
+  // Where the progress figure moves; none in tests and the command-line translator.
+  Screen* ProgressScreen = nullptr;
+
+  // The unread characters of the file being read; NextChar's fast path.
+  const uint8_t* Next = nullptr;
+  const uint8_t* Limit = nullptr;
+};
+
+// Opens the main file and sets the state up for the first character: no include, no
+// character given back, no error, line 1, the history cleared. False when the file
+// cannot be opened as a regular file.
+bool OpenSource(SourceState& state, const std::string& path);
+// Closes the main file and, if one is still open, the include file.
+void CloseSource(SourceState& state);
+
+// Opens the include slot under a DOS name: a relative name is looked up next to the
+// main file first, then in the current directory. Only a regular file is taken. On
+// success the history is cleared, InInclude set and IncludeLine is 1. The caller
+// refuses nesting and reports a failure with its own message.
+bool OpenIncludeFile(SourceState& state, std::string_view name);
+
+void NextCharSlow(SourceState& state);
+void CountLine(SourceState& state);
+
+inline void RecordChar(LineHistory& history, uint8_t c) {
+  history.text[history.position] = char(c);
+  if (++history.position == HistorySize) history.position = 0;
+  if (history.filled < HistorySize) ++history.filled;
+}
+
+// Delivers the next character into CurChar: 0 at the end of the text and after the
+// first error; an include file's end returns to the main file.
+inline void NextChar(SourceState& state) {
+  if (state.Next != state.Limit && !state.PushedBack) {
+    uint8_t c = *state.Next++;
+    state.CurChar = c;
+    if (c == '\r') CountLine(state);
+    if (c != '\n') RecordChar(state.History, c);
+    return;
+  }
+  NextCharSlow(state);
+}
+
+// The next NextChar delivers CurChar once more.
+inline void PushBackChar(SourceState& state) {
+  state.SavedChar = state.CurChar;
+  state.PushedBack = true;
+}
+
+// The character that follows CurChar in the file being read, without reading it; -1 at
+// that file's end.
+int PeekChar(SourceState& state);
+
+void ClearLineHistory(LineHistory& history);
+// The line before the write position, back to the nearest earlier CR, as its first 75
+// characters; moves the write position back to that CR.
+std::string HistoryLine(LineHistory& history);
+
+// Records the first error of the translation in the six Messages; later errors change
+// nothing. Does not stop the caller.
+void ReportError(SourceState& state, std::string_view message);
+
+// What a driver does after a failed translation: the six messages to the shell, the
+// editor's line, no code file chosen.
+void HandOverError(const SourceState& state, MessageLines& lines, FileSelection& files);
+
+}  // namespace tuko
