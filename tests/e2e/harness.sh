@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Drives the real TUKO in an 80x25 tmux pane: start it, send keys, read the screen.
+#
+# A test script sources this file with the binary folder as its first argument:
+#   source "$(dirname "$0")/harness.sh" "$1"
+#   e2e_start                 # copies tuko and its files to $WORK and starts it there
+#   e2e_wait "[2.2d]"         # waits until the text is on the screen
+#   e2e_keys q                # tmux send-keys
+#   e2e_row 2                 # prints row 2 (1-based) of the screen
+#   e2e_expect_row 4 "[Text : <leer>]"
+#   e2e_wait_exit 0           # waits for the program to end with that exit code
+set -euo pipefail
+
+BIN=${1:?usage: test BIN_DIR}
+BIN=$(cd "$BIN" && pwd)
+WORK=$(mktemp -d /tmp/tuko-e2e-XXXXXX)
+SOCKET="tuko-e2e-$$"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+e2e_cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2 || true
+  exit 1
+}
+
+# The program's own directory: the binary with its TUKOINFO.KTF and examples, so a
+# test can change the configuration without touching the build. TUKO starts in
+# $WORK/run, or in the directory given as first argument.
+e2e_start() {
+  local start_dir=${1:-$WORK/run}
+  mkdir -p "$WORK/prog" "$WORK/run" "$start_dir"
+  cp "$BIN/tuko" "$WORK/prog/"
+  [ -f "$WORK/prog/TUKOINFO.KTF" ] || cp "$BIN/TUKOINFO.KTF" "$WORK/prog/"
+  [ -d "$BIN/examples" ] && cp -r "$BIN/examples" "$WORK/prog/"
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s e2e \
+    "cd '$start_dir' && '$WORK/prog/tuko'; echo \"TUKO-EXIT \$?\"; sleep 600"
+}
+
+# Writes the configuration the program will read (call before e2e_start).
+e2e_config() {
+  mkdir -p "$WORK/prog"
+  printf '%s\r\n' "$@" > "$WORK/prog/TUKOINFO.KTF"
+}
+
+e2e_keys() { tmux -L "$SOCKET" send-keys -t e2e "$@"; }
+e2e_screen() { tmux -L "$SOCKET" capture-pane -p -t e2e; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_cursor() { tmux -L "$SOCKET" display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
+
+e2e_wait() {
+  local text=$1 tries=${2:-100}
+  for ((i = 0; i < tries; i++)); do
+    e2e_screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  e2e_fail "\"$text\" did not appear"
+}
+
+e2e_expect_row() {
+  local row=$1 text=$2
+  e2e_row "$row" | grep -qF -- "$text" || e2e_fail "row $row lacks \"$text\""
+}
+
+e2e_wait_exit() {
+  e2e_wait "TUKO-EXIT ${1:-0}"
+}
