@@ -1,0 +1,113 @@
+// Fixup resolution and the symbol listing.
+#include "frontend/fixups.h"
+
+#include "platform/printer.h"
+#include "shell/records.h"
+
+namespace tuko {
+namespace {
+
+const char HexDigits[] = "0123456789ABCDEF";
+
+// One listed entry: the name filled to 10 characters, "$", the value, three blanks.
+std::string SymbolField(const NameEntry& entry) {
+  std::string field(entry.Name());
+  field.resize(10, ' ');
+  return field + "$" + HexWord(entry.value) + "   ";
+}
+
+// Prints the entries of the kinds accepted, four a line; a started line at the end.
+bool ListGroup(const NameTable& names, bool (*accept)(uint8_t)) {
+  Printer& printer = ThePrinter();
+  bool ok = true;
+  std::string line;
+  int count = 0;
+  VisitNames(names, [&](const NameEntry& entry) {
+    if (!accept(entry.kind)) return;
+    line += SymbolField(entry);
+    if (++count == 4) {
+      ok = printer.WriteLine(line) && ok;
+      line.clear();
+      count = 0;
+    }
+  });
+  if (count > 0) ok = printer.WriteLine(line) && ok;
+  return ok;
+}
+
+bool IsLabel(uint8_t kind) { return kind == KindLabel; }
+bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStringVar; }
+
+}  // namespace
+
+void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
+              const CodeBuffer& buffer) {
+  list.entries.push_back(Fixup{Cut(name, NameMax), location, MarkPosition(buffer), kind});
+}
+
+void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
+                   std::string& messageLine, bool& ok) {
+  auto fail = [&](const std::string& text) {
+    messageLine = Cut(text, MessageMax);
+    ok = false;
+  };
+  for (size_t i = list.entries.size(); i-- > 0;) {
+    const Fixup& f = list.entries[i];
+    uint8_t kind;
+    uint16_t address;
+    if (!LookupName(names, f.name, kind, address)) {
+      fail(f.name + " nicht deklariert");
+      continue;
+    }
+    switch (f.kind) {
+      case FixupDirect:
+        if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
+        else fail("Adresse von " + f.name + " nicht DIR");
+        break;
+      case FixupIndexed:
+        if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
+        else fail("Adresse von " + f.name + " nicht IND,X bzw IND,Y");
+        break;
+      case FixupExtended:
+        PatchWord(buffer, f.mark, address);
+        break;
+      case FixupBranch: {
+        int offset = int(address) - int(f.location) - 1;
+        if (offset >= -128 && offset <= 126) PatchByte(buffer, f.mark, uint8_t(offset & 0xFF));
+        else fail("Branch auf " + f.name + " zu lang");
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  FreeFixups(list);
+}
+
+void FreeFixups(FixupList& list) {
+  list.entries.clear();
+  list.entries.shrink_to_fit();
+}
+
+bool ListSymbols(const NameTable& names) {
+  Printer& printer = ThePrinter();
+  bool ok = printer.WriteLine("") && printer.WriteLine("") && printer.WriteLine("Sprunglabel:");
+  ok = ListGroup(names, IsLabel) && ok;
+  ok = printer.WriteLine("") && printer.WriteLine("Variable:") && ok;
+  ok = ListGroup(names, IsVariable) && ok;
+  return ok;
+}
+
+std::string HexWord(uint16_t value) {
+  return {HexDigits[value >> 12], HexDigits[(value >> 8) & 15], HexDigits[(value >> 4) & 15],
+          HexDigits[value & 15]};
+}
+
+void HexByteField(uint8_t value, std::string& line) {
+  line += HexDigits[value >> 4];
+  line += HexDigits[value & 15];
+  line += ' ';
+  if (line.size() > ListLineMax) line.resize(ListLineMax);
+}
+
+}  // namespace tuko

@@ -1,0 +1,59 @@
+// Forward references to names whose address is not yet known, their resolution into
+// the code buffer, the symbol listing and the small hexadecimal helpers of listings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codefile/code_buffer.h"
+#include "frontend/nametable.h"
+
+namespace tuko {
+
+// How a placeholder field is patched.
+constexpr uint8_t FixupDirect = 0;    // one byte, address below 256
+constexpr uint8_t FixupExtended = 1;  // two bytes, high byte first
+constexpr uint8_t FixupBranch = 2;    // one byte, offset -128..126 from the next byte
+constexpr uint8_t FixupIndexed = 3;   // one byte, IND,X or IND,Y offset below 256
+
+constexpr size_t ListLineMax = 131;
+
+struct Fixup {
+  std::string name;     // cut to 9
+  uint16_t location;    // LocationCounter at the field's first byte
+  CodeMark mark;        // where the field lies in the code buffer
+  uint8_t kind;
+};
+
+// Newest entry last; resolved from the newest to the oldest.
+struct FixupList {
+  std::vector<Fixup> entries;
+};
+
+// Records a reference to be patched; called just before the placeholder bytes are
+// emitted, so that the mark and the location point at the first of them.
+void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
+              const CodeBuffer& buffer);
+
+// Patches every recorded field and empties the list. A name that is missing or an
+// address that does not fit its field writes its message into `messageLine` (line 5 of
+// the message box) and clears `ok`; all entries are still processed, so the message
+// that remains is that of the oldest failing reference.
+void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
+                   std::string& messageLine, bool& ok);
+
+void FreeFixups(FixupList& list);
+
+// Prints the jump labels and the variables of a table on the printer channel. False
+// when the channel cannot be opened or written (its reason is the printer's Error()).
+bool ListSymbols(const NameTable& names);
+
+// Four upper-case hexadecimal digits.
+std::string HexWord(uint16_t value);
+// Appends two upper-case hexadecimal digits and a blank to a listing line of up to 131
+// characters.
+void HexByteField(uint8_t value, std::string& line);
+
+}  // namespace tuko
