@@ -1,0 +1,131 @@
+// The working state of one assembly run and the routines every part of the assembler
+// shares: the character layer, operands and expressions, emission, labels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codefile/code_buffer.h"
+#include "frontend/fixups.h"
+#include "frontend/nametable.h"
+#include "frontend/source.h"
+
+namespace tuko {
+
+enum AsmMode : uint8_t { AsmModeBasic = 0, AsmModePascal = 1, AsmModeFile = 2 };
+
+// The kind under which assembler labels enter a NameTable: the jump labels of the
+// symbol listing.
+constexpr uint8_t LabelKind = 48;
+
+constexpr size_t AsmWordMax = 80;
+constexpr size_t LabelMax = 9;
+
+// Where a forward reference was written, so a reference that fails when the fixups
+// are resolved can be shown at its line.
+struct ReferenceLine {
+  std::string Name;
+  std::string Path;
+  int32_t FileLine;
+  int32_t MainLine;
+};
+
+struct AsmState {
+  AsmState(AsmMode mode, bool& sourceEnded, bool& listing, SourceState& source,
+           NameTable& names, FixupList& fixups, CodeBuffer& code, uint16_t& locationCounter,
+           uint16_t& variableCounter)
+      : Mode(mode), SourceEnded(sourceEnded), Listing(listing), Source(source),
+        Names(names), Fixups(fixups), Code(code), LocationCounter(locationCounter),
+        VariableCounter(variableCounter) {}
+
+  AsmMode Mode;
+  // The caller's variables.
+  bool& SourceEnded;
+  bool& Listing;
+  SourceState& Source;
+  NameTable& Names;
+  FixupList& Fixups;
+  CodeBuffer& Code;
+  uint16_t& LocationCounter;
+  uint16_t& VariableCounter;
+
+  // Kept across lines.
+  bool Skipping = false;
+  bool InIf = false;
+  bool BlockEnded = false;
+  int32_t IfLine = 0;          // main-file line of the open IF, for the end-of-text check
+  int32_t InclLine = 0;        // main-file line of the INCL being read
+  bool WasInInclude = false;   // to close an include file's last line at its end
+  bool ImageEnded = false;     // a byte has been placed at $FFFF
+
+  // Set up for every line.
+  uint8_t CurrentChar = 13;
+  uint16_t LineStart = 0;
+  uint16_t LineAddress = 0;
+  uint16_t OperandValue = 0;
+  std::string LineLabel;
+  std::string Mnemonic;
+  std::string OperandText;
+  std::string LineComment;
+  std::string LastLabelName;
+  std::string ListLine;
+  bool UnknownLabel = false;
+  bool HasOperator = false;
+  bool WideOperand = true;
+  uint8_t YPrebyte = 0x18;
+  bool Recognised = false;
+  bool NoOperand = false;      // the statement takes no operand (for the label check)
+
+  // The printer channel's first failure in this run; the assembly goes on.
+  std::string PrinterError;
+  std::vector<ReferenceLine>* References = nullptr;  // when the caller keeps them
+  std::string PrintBuffer;
+};
+
+// Character layer.
+void AsmReadChar(AsmState& s);
+void AsmNextChar(AsmState& s);
+void AsmNextUpper(AsmState& s);
+void SkipBlanks(AsmState& s);
+void NextNonBlankUpper(AsmState& s);
+void ReadComment(AsmState& s);
+void ReadWord(AsmState& s, std::string& destination);
+inline uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+
+// The one error report of the assembler: the first error counts.
+void ReportError(AsmState& s, std::string_view message);
+inline bool NoError(const AsmState& s) { return s.Source.NoError; }
+
+// Operands.
+void AppendOperand(AsmState& s, char c);
+void ParseOperand(AsmState& s, uint16_t& value, bool& wide);
+void NoteForwardReference(AsmState& s, uint8_t kind);
+
+// Emission; nothing while skipping.
+void EmitCodeByte(AsmState& s, uint8_t byte);
+void EmitOperandByte(AsmState& s, uint8_t byte);
+void EmitOperandWord(AsmState& s, uint16_t value);
+void EmitFillByte(AsmState& s);  // $FF, not listed (DS, ORG forward)
+void BreakListLine(AsmState& s);
+// Writes one listing line (cut to 131 characters) to the printer channel.
+void PrintListText(AsmState& s, std::string_view line);
+void ListValue(AsmState& s, uint16_t value);
+
+// Labels.
+void DefineLineLabel(AsmState& s);
+
+// Statement words: a small open-addressed index from a word to a table position.
+struct WordIndex {
+  static constexpr int Slots = 512;
+  uint64_t key[Slots] = {};
+  int16_t value[Slots] = {};
+};
+void AddWord(WordIndex& index, std::string_view word, int value);
+int FindWord(const WordIndex& index, std::string_view word);  // -1 when absent
+
+// True when the word names an instruction or a pseudo-operation.
+bool IsStatementWord(std::string_view word);
+
+}  // namespace tuko

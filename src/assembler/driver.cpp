@@ -1,0 +1,242 @@
+// The assembler's line driver, the listing line, and the menu's A action.
+#include <memory>
+
+#include "assembler/assembler.h"
+#include "assembler/opcodes.h"
+#include "assembler/pseudo.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "shell/frame.h"
+
+namespace tuko {
+
+namespace {
+
+void Pad(std::string& line, size_t column) {
+  if (line.size() < column) line.append(column - line.size(), ' ');
+}
+
+void AppendField(std::string& line, const std::string& field, size_t width) {
+  line.append(field, 0, width);
+  Pad(line, line.size() + width - std::min(width, field.size()));
+}
+
+// Address and bytes, label, mnemonic, operand, comment, in their columns.
+void PrintListLine(AsmState& s) {
+  std::string& line = s.PrintBuffer;
+  line.clear();
+  AppendField(line, s.ListLine, 21);
+  AppendField(line, s.LineLabel, 11);
+  AppendField(line, s.Mnemonic, 6);
+  if (!s.OperandText.empty()) {
+    line += s.OperandText;
+    line += ' ';
+  }
+  Pad(line, 48);
+  line += s.LineComment;
+  PrintListText(s, line);
+}
+
+// After a statement that takes no operand, a statement word at the start of the
+// comment shows a label spelled like a mnemonic ("ABA EQU 5"), which would otherwise
+// assemble the mnemonic and silently drop the rest.
+bool CommentIsStatement(const AsmState& s) {
+  const std::string& c = s.LineComment;
+  size_t end = c.find_first_of(" ;");
+  std::string_view word = std::string_view(c).substr(0, end);
+  if (FindInstruction(word)) return true;
+  const PseudoOp* op = FindPseudo(word);
+  return op && !PseudoTakesNoOperand(*op) && !IsConditional(*op);
+}
+
+void TryStatement(AsmState& s) {
+  s.Recognised = true;
+  const PseudoOp* op = FindPseudo(s.Mnemonic);
+  if (op && IsConditional(*op)) {
+    RunPseudo(s, *op);
+  } else if (s.Skipping) {
+    // Every word of a skipped part counts as recognised: no error, no label.
+  } else if (const Instruction* ins = FindInstruction(s.Mnemonic)) {
+    EncodeInstruction(s, *ins);
+  } else if (op) {
+    RunPseudo(s, *op);
+  } else {
+    s.Recognised = false;
+  }
+  if (s.Recognised && s.CurrentChar != 13) {
+    NextNonBlankUpper(s);
+    ReadComment(s);
+    if (s.NoOperand && s.LineLabel.empty() && !s.Skipping && CommentIsStatement(s))
+      ReportError(s, "Befehlsname " + s.Mnemonic + " als Label nicht erlaubt");
+  }
+}
+
+void AssembleLine(AsmState& s) {
+  s.LineStart = s.LineAddress = s.LocationCounter;
+  s.ListLine.clear();
+  s.Mnemonic.clear();
+  s.LineLabel.clear();
+  s.OperandText.clear();
+  s.LineComment.clear();
+  s.UnknownLabel = false;
+  s.WideOperand = true;
+  s.YPrebyte = 0x18;
+  s.NoOperand = false;
+  if (s.Listing) {
+    s.ListLine = HexWord(s.LocationCounter);
+    s.ListLine += ": ";
+  }
+  NextNonBlankUpper(s);
+  if (s.CurrentChar == 10) NextNonBlankUpper(s);
+  if (s.CurrentChar == 13) {
+    // an empty line
+  } else if (s.CurrentChar == ';' || s.CurrentChar == '*') {
+    ReadComment(s);
+  } else {
+    ReadWord(s, s.Mnemonic);
+    TryStatement(s);
+    if (!s.Recognised) {
+      s.LineLabel.assign(s.Mnemonic, 0, LabelMax);
+      s.Mnemonic.clear();
+      SkipBlanks(s);
+      if (s.CurrentChar == ';' || s.CurrentChar == '*') {
+        ReadComment(s);
+      } else if (s.CurrentChar != 13) {
+        ReadWord(s, s.Mnemonic);
+        TryStatement(s);
+        if (!s.Recognised) ReportError(s, "unbekannte Anweisung");
+      }
+    }
+  }
+  DefineLineLabel(s);
+  if (s.Listing) {
+    PrintListLine(s);
+    // A key pressed during a listing is read and dropped; the assembly goes on.
+    Screen* screen = s.Source.ProgressScreen;
+    if (screen && screen->KeyPressed()) screen->ReadKey();
+  }
+}
+
+}  // namespace
+
+void PrintListText(AsmState& s, std::string_view line) {
+  if (!ThePrinter().WriteLine(line.substr(0, ListLineMax)) && s.PrinterError.empty())
+    s.PrinterError = ThePrinter().Error();
+}
+
+namespace {
+
+void RunAssembler(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& source,
+                  NameTable& names, FixupList& fixups, CodeBuffer& code,
+                  uint16_t& LocationCounter, uint16_t& VariableCounter,
+                  std::string* printerError, std::vector<ReferenceLine>* references) {
+  AsmState s(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
+             VariableCounter);
+  s.References = references;
+  for (std::string* field : {&s.LineLabel, &s.Mnemonic, &s.OperandText, &s.LineComment,
+                             &s.ListLine, &s.PrintBuffer})
+    field->reserve(ListLineMax + 1);
+  while (source.NoError && !SourceEnded && !s.BlockEnded) AssembleLine(s);
+  if (mode == AsmModeFile && s.InIf && source.NoError)
+    ReportError(s, "IF ohne ENDIF (IF in Zeile " + std::to_string(s.IfLine) + ")");
+  if (printerError && printerError->empty()) *printerError = s.PrinterError;
+}
+
+}  // namespace
+
+void AssembleSource(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& source,
+                    NameTable& names, FixupList& fixups, CodeBuffer& code,
+                    uint16_t& LocationCounter, uint16_t& VariableCounter,
+                    std::string* printerError) {
+  RunAssembler(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
+               VariableCounter, printerError, nullptr);
+}
+
+namespace {
+
+// The forward reference behind a message of ResolveFixups: the oldest one of the name
+// the message names.
+const ReferenceLine* FailedReference(const std::vector<ReferenceLine>& refs,
+                                     const std::string& message) {
+  for (const ReferenceLine& r : refs) {
+    if (message == r.Name + " nicht deklariert" ||
+        message.starts_with("Adresse von " + r.Name + " nicht") ||
+        message == "Branch auf " + r.Name + " zu lang")
+      return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
+                  AsmFileReport* report) {
+  AsmFileReport local;
+  AsmFileReport& rep = report ? *report : local;
+  lines.Set(3, "          Assembler: " + files.TextName);
+  ShowMessages(screen, lines);
+
+  CodeBuffer code;
+  ResetCodeBuffer(code);
+  code.LoadAddress = 0;
+  code.OnEepromWarning =
+      rep.WarningsToMessages ? EepromWarningToMessages(lines) : EepromWarningAtScreen(screen);
+  NameTable names;
+  FixupList fixups;
+  auto source = std::make_unique<SourceState>();
+  source->ProgressScreen = rep.WarningsToMessages ? nullptr : &screen;
+  bool sourceEnded = false, listing = false;
+  uint16_t locationCounter = 0, variableCounter = 0;
+  std::string path = files.TextPath.empty() ? ResolvePath(files.TextName) : files.TextPath;
+
+  if (!OpenSource(*source, path)) {
+    lines.Set(5, "Datei " + files.TextName + " existiert nicht");
+    files.CodeChosen = false;
+    rep.Failed = true;
+    rep.ErrorPath = path;
+    rep.ErrorMessage = lines.Get(5);
+    return false;
+  }
+  std::string printerError;
+  std::vector<ReferenceLine> references;
+  RunAssembler(AsmModeFile, sourceEnded, listing, *source, names, fixups, code,
+               locationCounter, variableCounter, &printerError, &references);
+  CloseSource(*source);
+
+  if (!source->NoError) {
+    HandOverError(*source, lines, files);
+    rep.Failed = true;
+    rep.ErrorPath = source->ErrorPath;
+    rep.ErrorFileLine = source->ErrorFileLine;
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  bool ok = true;
+  ResolveFixups(names, fixups, code, lines.line[4], ok);
+  if (!ok) {
+    files.CodeChosen = false;
+    rep.Failed = true;
+    rep.ErrorMessage = lines.Get(5);
+    rep.ErrorPath = path;
+    if (const ReferenceLine* r = FailedReference(references, rep.ErrorMessage)) {
+      rep.ErrorPath = r->Path;
+      rep.ErrorFileLine = r->FileLine;
+      files.ErrorLine = r->MainLine;
+    }
+    return false;
+  }
+  if (listing && !ListSymbols(names) && printerError.empty())
+    printerError = ThePrinter().Error();
+  rep.ByteCount = code.ByteCount;
+  if (!printerError.empty()) lines.Set(4, printerError);
+  if (!SaveCodeFile(&screen, files, lines, code)) {
+    rep.Failed = true;
+    rep.ErrorPath = CodePathFor(files);
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  lines.Set(5, "0 Fehler   Codedatei mit " + std::to_string(rep.ByteCount) + " Bytes erzeugt");
+  return true;
+}
+
+}  // namespace tuko

@@ -1,0 +1,402 @@
+// The assembler's character layer, operands and expressions, emission with the listing
+// bytes, and the definition of labels.
+#include <cstring>
+
+#include "assembler/asm_state.h"
+#include "platform/printer.h"
+
+namespace tuko {
+
+// ---- Characters ------------------------------------------------------------------
+
+void AsmReadChar(AsmState& s) {
+  bool wasInInclude = s.Source.InInclude;
+  NextChar(s.Source);
+  uint8_t c = s.Source.CurChar;
+  if (wasInInclude && !s.Source.InInclude && s.CurrentChar != 13 &&
+      s.CurrentChar != 10 && s.Source.NoError) {
+    // The include file's last line had no line end: close it here, so it does not run
+    // on into the main file's next line.
+    PushBackChar(s.Source);
+    c = 13;
+  }
+  if (c == 0) {
+    // A zero byte inside the file would otherwise end the text unnoticed and leave a
+    // code file of what came before it.
+    if (s.Source.NoError && !s.Source.AtTextEnd)
+      ReportError(s, "Zeichen mit Code 0 im Text nicht erlaubt");
+    s.SourceEnded = true;
+    c = 13;
+  }
+  s.CurrentChar = c;
+}
+
+void AsmNextChar(AsmState& s) {
+  AsmReadChar(s);
+  if (s.CurrentChar == 10) AsmReadChar(s);
+}
+
+void AsmNextUpper(AsmState& s) {
+  AsmNextChar(s);
+  s.CurrentChar = Upper(s.CurrentChar);
+}
+
+void SkipBlanks(AsmState& s) {
+  while (s.CurrentChar == ' ') AsmNextChar(s);
+}
+
+void NextNonBlankUpper(AsmState& s) {
+  do AsmNextChar(s);
+  while (s.CurrentChar == ' ');
+  s.CurrentChar = Upper(s.CurrentChar);
+}
+
+void ReadComment(AsmState& s) {
+  while (s.CurrentChar != 13) {
+    if (s.LineComment.size() < AsmWordMax) s.LineComment += char(s.CurrentChar);
+    AsmNextChar(s);
+  }
+}
+
+void ReadWord(AsmState& s, std::string& destination) {
+  destination.clear();
+  bool tab = false;
+  uint8_t c = Upper(s.CurrentChar);
+  for (;;) {
+    if (c == 9) tab = true;
+    if (destination.size() < AsmWordMax) destination += char(c);
+    AsmNextChar(s);
+    c = s.CurrentChar;
+    if (c == 13 || c == ' ' || c == ';') break;
+    c = Upper(c);
+  }
+  // A tab is no separator: a tab-indented line would be taken as one label and
+  // assemble nothing.
+  if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
+}
+
+void ReportError(AsmState& s, std::string_view message) { ReportError(s.Source, message); }
+
+// ---- Operands --------------------------------------------------------------------
+
+void AppendOperand(AsmState& s, char c) {
+  if (s.OperandText.size() < AsmWordMax) s.OperandText += c;
+}
+
+namespace {
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsLetter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+bool IsNameChar(uint8_t c) { return IsDigit(c) || IsLetter(Upper(c)) || c == '@' || c == '_'; }
+
+// Adds a digit to a literal; a literal above 65535 is an error, not cut.
+void AddDigit(AsmState& s, uint32_t& value, uint32_t base, uint32_t digit) {
+  value = value * base + digit;
+  if (value > 0xFFFF) {
+    ReportError(s, "Zahl zu gross");
+    value &= 0xFFFF;
+  }
+}
+
+// A number must end where its digits end: "%102" or "$12G4" is no shorter number.
+void CheckNumberEnd(AsmState& s) {
+  if (IsNameChar(s.CurrentChar)) ReportError(s, "Rechenausdruck oder Operand fehlerhaft");
+}
+
+void ParseLabelReference(AsmState& s, uint16_t& value) {
+  s.CurrentChar = Upper(s.CurrentChar);
+  if (s.CurrentChar == '<') {
+    AppendOperand(s, '<');
+    AsmNextUpper(s);
+  }
+  if (s.CurrentChar != '@' && !IsLetter(s.CurrentChar)) {
+    ReportError(s, "Operand nicht erlaubt");
+    s.LastLabelName.clear();
+    value = 0;
+    return;
+  }
+  char name[LabelMax];
+  size_t length = 0;
+  while (IsNameChar(s.CurrentChar)) {
+    if (length < LabelMax) name[length++] = char(s.CurrentChar);
+    AppendOperand(s, char(s.CurrentChar));
+    AsmNextUpper(s);
+  }
+  if (s.Mode == AsmModeBasic &&
+      (s.CurrentChar == '$' || s.CurrentChar == '%' || s.CurrentChar == ':')) {
+    // A Basic block names the program's variables and labels with their type mark.
+    if (length < LabelMax) name[length++] = char(s.CurrentChar);
+    else name[LabelMax - 1] = char(s.CurrentChar);
+    AppendOperand(s, char(s.CurrentChar));
+    AsmNextUpper(s);
+  }
+  s.LastLabelName.assign(name, length);
+  uint8_t kind = 0;
+  if (LookupName(s.Names, s.LastLabelName, kind, value)) return;
+  value = 0;
+  s.UnknownLabel = true;
+  // A label spelled like a statement can never be defined, so the reference could
+  // only fail at the end, without a line.
+  if (IsStatementWord(s.LastLabelName))
+    ReportError(s, "Befehlsname " + s.LastLabelName + " als Label nicht erlaubt");
+}
+
+void ParseFactor(AsmState& s, uint16_t& value) {
+  SkipBlanks(s);
+  value = 0;
+  if (s.SourceEnded) {
+    ReportError(s, "Rechenausdruck oder Operand fehlerhaft");
+    return;
+  }
+  uint32_t v = 0;
+  uint8_t c = s.CurrentChar;
+  if (c == '$') {
+    AppendOperand(s, '$');
+    for (;;) {
+      AsmNextUpper(s);
+      c = s.CurrentChar;
+      if (IsDigit(c)) AddDigit(s, v, 16, c - '0');
+      else if (c >= 'A' && c <= 'F') AddDigit(s, v, 16, c - 'A' + 10);
+      else break;
+      AppendOperand(s, char(c));
+    }
+    CheckNumberEnd(s);
+  } else if (c == '%') {
+    AppendOperand(s, '%');
+    for (;;) {
+      AsmNextChar(s);
+      c = s.CurrentChar;
+      if (c != '0' && c != '1') break;
+      AppendOperand(s, char(c));
+      AddDigit(s, v, 2, c - '0');
+    }
+    CheckNumberEnd(s);
+  } else if (c == '\'') {
+    AsmNextChar(s);
+    if (s.CurrentChar == 13) {
+      // The quote ends the line: taking the line end as the character would read the
+      // next line as this one's operand.
+      ReportError(s, "Operand fehlt");
+      return;
+    }
+    AppendOperand(s, '\'');
+    AppendOperand(s, char(s.CurrentChar));
+    v = s.CurrentChar;
+    AsmNextChar(s);
+    if (s.CurrentChar == '\'') {
+      AppendOperand(s, '\'');
+      AsmNextChar(s);
+    }
+  } else if (IsDigit(c)) {
+    while (IsDigit(s.CurrentChar)) {
+      AppendOperand(s, char(s.CurrentChar));
+      AddDigit(s, v, 10, s.CurrentChar - '0');
+      AsmNextChar(s);
+    }
+    CheckNumberEnd(s);
+  } else if (c == '*') {
+    // The address of the line, also inside an expression: "*+4".
+    AppendOperand(s, '*');
+    v = s.LineStart;
+    AsmNextChar(s);
+  } else {
+    ParseLabelReference(s, value);
+    return;
+  }
+  value = uint16_t(v);
+}
+
+void ParseTerm(AsmState& s, uint16_t& value) {
+  ParseFactor(s, value);
+  while ((s.CurrentChar == '*' || s.CurrentChar == '/') && NoError(s)) {
+    uint8_t op = s.CurrentChar;
+    s.HasOperator = true;
+    AppendOperand(s, char(op));
+    uint16_t left = value;
+    AsmNextChar(s);
+    ParseFactor(s, value);
+    if (op == '*') {
+      value = uint16_t(uint32_t(left) * value);
+    } else if (value == 0) {
+      ReportError(s, "Division durch 0 verboten");
+    } else {
+      // The left side counts as signed, the right as unsigned; the quotient is cut
+      // toward zero.
+      value = uint16_t(int32_t(int16_t(left)) / int32_t(value));
+    }
+  }
+}
+
+void ParseExpression(AsmState& s, uint16_t& value) {
+  ParseTerm(s, value);
+  while ((s.CurrentChar == '+' || s.CurrentChar == '-') && NoError(s)) {
+    uint8_t op = s.CurrentChar;
+    s.HasOperator = true;
+    AppendOperand(s, char(op));
+    uint16_t left = value;
+    AsmNextChar(s);
+    ParseTerm(s, value);
+    value = op == '+' ? uint16_t(left + value) : uint16_t(left - value);
+  }
+}
+
+}  // namespace
+
+void ParseOperand(AsmState& s, uint16_t& value, bool& wide) {
+  s.HasOperator = false;
+  s.UnknownLabel = false;
+  SkipBlanks(s);
+  if (s.CurrentChar == ',') {  // an empty offset before ",X"
+    value = 0;
+    wide = false;
+    return;
+  }
+  if (s.CurrentChar == '*') {
+    // A lone "*" keeps the width the line started with; "*" in arithmetic is judged
+    // by its value like any expression.
+    ParseExpression(s, value);
+    if (s.HasOperator) wide = s.UnknownLabel || value > 255;
+    return;
+  }
+  if (s.CurrentChar == 13 || s.SourceEnded) {
+    ReportError(s, "Operand fehlt");
+    value = 0;
+    return;
+  }
+  ParseExpression(s, value);
+  wide = s.UnknownLabel || value > 255;
+}
+
+void NoteForwardReference(AsmState& s, uint8_t kind) {
+  if (s.HasOperator) {
+    ReportError(s, "kein Rechenausdruck mit unbekanntem Label erlaubt");
+    return;
+  }
+  if (!NoError(s)) return;
+  AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code);
+  if (s.References) {
+    const SourceState& src = s.Source;
+    s.References->push_back({s.LastLabelName,
+                             src.InInclude ? src.IncludeFile.path : src.MainFile.path,
+                             src.InInclude ? src.IncludeLine : src.MainLine,
+                             src.InInclude ? src.IncludeFromLine : src.MainLine});
+  }
+}
+
+// ---- Emission --------------------------------------------------------------------
+
+namespace {
+
+// The image is one run of bytes up to $FFFF: the counter back at 0 after bytes were
+// placed means the last one went to $FFFF.
+bool ImageFull(const AsmState& s) { return s.LocationCounter == 0 && s.Code.ByteCount > 0; }
+
+void Emit(AsmState& s, uint8_t byte) {
+  if (ImageFull(s)) {
+    ReportError(s, "Code l\x84uft \x81" "ber $FFFF hinaus");
+    return;
+  }
+  EmitByte(byte, s.Code, s.LocationCounter);
+}
+
+const char HexDigit[] = "0123456789ABCDEF";
+
+void ListByte(AsmState& s, uint8_t byte) {
+  if (s.ListLine.size() + 3 > ListLineMax) return;
+  s.ListLine += HexDigit[byte >> 4];
+  s.ListLine += HexDigit[byte & 15];
+  s.ListLine += ' ';
+}
+
+}  // namespace
+
+void EmitCodeByte(AsmState& s, uint8_t byte) {
+  if (s.Skipping) return;
+  if (s.Listing) ListByte(s, byte);
+  Emit(s, byte);
+}
+
+void EmitOperandByte(AsmState& s, uint8_t byte) {
+  if (s.Skipping) return;
+  if (s.Listing) {
+    if (s.UnknownLabel) {
+      if (s.ListLine.size() + 3 <= ListLineMax) s.ListLine += "xx ";
+    } else {
+      ListByte(s, byte);
+    }
+  }
+  Emit(s, byte);
+}
+
+void EmitOperandWord(AsmState& s, uint16_t value) {
+  EmitOperandByte(s, uint8_t(value >> 8));
+  EmitOperandByte(s, uint8_t(value));
+}
+
+void EmitFillByte(AsmState& s) {
+  if (s.Skipping) return;
+  Emit(s, 0xFF);
+}
+
+void BreakListLine(AsmState& s) {
+  if (!s.Listing || s.ListLine.size() < 20) return;
+  PrintListText(s, s.ListLine);
+  s.ListLine = HexWord(s.LocationCounter);
+  s.ListLine += ": ";
+}
+
+void ListValue(AsmState& s, uint16_t value) {
+  if (!s.Listing) return;
+  s.ListLine.resize(std::min<size_t>(s.ListLine.size(), 9));
+  s.ListLine.append(9, ' ');
+  s.ListLine += HexWord(value);
+}
+
+// ---- Labels ----------------------------------------------------------------------
+
+void DefineLineLabel(AsmState& s) {
+  if (s.Skipping || s.LineLabel.empty()) return;
+  uint8_t kind = 0;
+  uint16_t value = 0;
+  if (LookupName(s.Names, s.LineLabel, kind, value)) {
+    ReportError(s, "Label " + s.LineLabel + " bereits deklariert");
+    return;
+  }
+  InsertName(s.Names, s.LineLabel, LabelKind, s.LineAddress);
+}
+
+// ---- Statement words -------------------------------------------------------------
+
+namespace {
+
+// Up to eight characters packed into one number; 0 for a word that cannot be a
+// statement (empty or longer than any).
+uint64_t PackWord(std::string_view word) {
+  if (word.empty() || word.size() > 8) return 0;
+  uint64_t key = 0;
+  memcpy(&key, word.data(), word.size());
+  return key;
+}
+
+int Slot(uint64_t key) { return int((key * 0x9E3779B97F4A7C15ull) >> 55); }  // 9 bits
+
+}  // namespace
+
+void AddWord(WordIndex& index, std::string_view word, int value) {
+  uint64_t key = PackWord(word);
+  int i = Slot(key);
+  while (index.key[i] != 0) i = (i + 1) & (WordIndex::Slots - 1);
+  index.key[i] = key;
+  index.value[i] = int16_t(value);
+}
+
+int FindWord(const WordIndex& index, std::string_view word) {
+  uint64_t key = PackWord(word);
+  if (key == 0) return -1;
+  for (int i = Slot(key);; i = (i + 1) & (WordIndex::Slots - 1)) {
+    if (index.key[i] == key) return index.value[i];
+    if (index.key[i] == 0) return -1;
+  }
+}
+
+}  // namespace tuko

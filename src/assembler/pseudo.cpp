@@ -1,0 +1,273 @@
+// The pseudo-operations, one routine a row of the table below.
+#include "assembler/pseudo.h"
+
+#include "assembler/asm_state.h"
+#include "assembler/opcodes.h"
+#include "platform/printer.h"
+
+namespace tuko {
+
+namespace {
+
+// The settings a pseudo-operation is allowed in.
+constexpr uint8_t F = 1 << AsmModeFile, P = 1 << AsmModePascal, B = 1 << AsmModeBasic;
+
+void DataBytes(AsmState& s, bool words) {
+  for (;;) {
+    ParseOperand(s, s.OperandValue, s.WideOperand);
+    if (s.UnknownLabel) NoteForwardReference(s, words ? 1 : 0);
+    if (words) EmitOperandWord(s, s.OperandValue);
+    else EmitOperandByte(s, uint8_t(s.OperandValue));  // no range check
+    if (s.CurrentChar != ',' || !NoError(s)) return;
+    AppendOperand(s, ',');
+    BreakListLine(s);
+    AsmNextChar(s);
+  }
+}
+
+void DoDB(AsmState& s) { DataBytes(s, false); }
+void DoDW(AsmState& s) { DataBytes(s, true); }
+
+// A string in apostrophes; FCC and ASC emit each character at once, STR collects them
+// and emits a count byte first.
+void DoString(AsmState& s, bool counted) {
+  SkipBlanks(s);
+  if (s.CurrentChar != '\'') {
+    ReportError(s, "Hochkomma erwartet");
+    return;
+  }
+  s.OperandText.clear();
+  AppendOperand(s, '\'');
+  char text[AsmWordMax];
+  size_t length = 0;
+  bool tooLong = false;
+  for (;;) {
+    AsmNextChar(s);
+    uint8_t c = s.CurrentChar;
+    if (c == '\'' || c == 13) break;
+    AppendOperand(s, char(c));
+    if (!counted) {
+      BreakListLine(s);
+      EmitOperandByte(s, c);
+    } else if (length < 79) {
+      text[length++] = char(c);
+    } else {
+      tooLong = true;
+    }
+  }
+  if (s.CurrentChar == 13) {
+    ReportError(s, "Hochkomma fehlt");
+    return;
+  }
+  AsmNextChar(s);
+  AppendOperand(s, '\'');
+  if (!counted) return;
+  if (tooLong) {
+    // The count byte could not say what the string holds.
+    ReportError(s, "String zu lang (h\x94" "chstens 79 Zeichen)");
+    return;
+  }
+  EmitOperandByte(s, uint8_t(length));
+  for (size_t i = 0; i < length; ++i) {
+    BreakListLine(s);
+    EmitOperandByte(s, uint8_t(text[i]));
+  }
+}
+
+void DoFCC(AsmState& s) { DoString(s, false); }
+void DoSTR(AsmState& s) { DoString(s, true); }
+
+void DoDS(AsmState& s) {
+  ParseOperand(s, s.OperandValue, s.WideOperand);
+  if (s.UnknownLabel) {
+    ReportError(s, "unbekanntes Label");
+    return;
+  }
+  if (uint32_t(s.LocationCounter) + s.OperandValue > 0x10000 ||
+      (s.LocationCounter == 0 && s.Code.ByteCount > 0 && s.OperandValue > 0)) {
+    ReportError(s, "Code l\x84uft \x81" "ber $FFFF hinaus");
+    return;
+  }
+  for (uint32_t i = 0; i < s.OperandValue; ++i) EmitFillByte(s);
+}
+
+// An operand that must be known now.
+bool KnownOperand(AsmState& s, uint16_t& value) {
+  bool wide = true;
+  ParseOperand(s, value, wide);
+  if (s.UnknownLabel) {
+    ReportError(s, "keine FORWARD-Referenz erlaubt");
+    return false;
+  }
+  return NoError(s);
+}
+
+void DoRMB(AsmState& s) {
+  if (s.LineLabel.empty()) {
+    ReportError(s, "Label erwartet");
+    return;
+  }
+  s.LineAddress = s.VariableCounter;
+  uint16_t size = 0;
+  if (!KnownOperand(s, size)) return;
+  ListValue(s, s.VariableCounter);
+  s.VariableCounter = uint16_t(s.VariableCounter + size);
+}
+
+void DoVARD(AsmState& s) {
+  uint16_t value = 0;
+  if (!KnownOperand(s, value)) return;
+  s.VariableCounter = value;
+  s.LineAddress = value;
+  ListValue(s, value);
+}
+
+void DoEQU(AsmState& s) {
+  if (s.LineLabel.empty()) {
+    ReportError(s, "Labelname fehlt");
+    return;
+  }
+  uint16_t value = 0;
+  if (!KnownOperand(s, value)) return;
+  s.LineAddress = value;
+  ListValue(s, value);
+}
+
+// The image stays one run of bytes from its load address: ORG before any code moves
+// the start; later it may only go forward, and the gap is filled with $FF.
+void DoORG(AsmState& s) {
+  uint16_t value = 0;
+  if (!KnownOperand(s, value)) return;
+  if (s.Code.ByteCount == 0) {
+    s.LocationCounter = value;
+    s.Code.LoadAddress = value;
+    return;
+  }
+  uint32_t end = uint32_t(s.Code.LoadAddress) + s.Code.ByteCount;
+  if (value < end) {
+    ReportError(s, "ORG r\x81" "ckw\x84rts nicht erlaubt");
+    return;
+  }
+  while (s.LocationCounter != value && NoError(s)) EmitFillByte(s);
+}
+
+void DoEND(AsmState& s) { s.SourceEnded = true; }
+void DoENDASS(AsmState& s) {
+  if (s.Mode != AsmModeFile) s.BlockEnded = true;
+}
+void DoLISTP(AsmState& s) { s.Listing = true; }
+void DoNOLIST(AsmState& s) { s.Listing = false; }
+void DoPAGE(AsmState& s) {
+  if (s.Listing && !ThePrinter().Write("\f") && s.PrinterError.empty())
+    s.PrinterError = ThePrinter().Error();
+}
+
+void DoINCL(AsmState& s) {
+  if (s.Source.InInclude) {
+    ReportError(s, "geschachteltes INCL verboten");
+    return;
+  }
+  SkipBlanks(s);
+  if (s.CurrentChar == 13) {
+    ReportError(s, "INCL-Name fehlt");
+    return;
+  }
+  int32_t line = s.Source.MainLine;
+  ReadWord(s, s.OperandText);
+  if (!NoError(s)) return;
+  // The rest of the INCL line is its comment, read before the include file starts, so
+  // the included file's first line is not taken for it.
+  if (s.CurrentChar != 13) {
+    NextNonBlankUpper(s);
+    ReadComment(s);
+  }
+  if (!OpenIncludeFile(s.Source, s.OperandText)) {
+    ReportError(s, "Includefile nicht gefunden");
+    return;
+  }
+  s.Source.IncludeFromLine = line;
+}
+
+void DoIF(AsmState& s) {
+  uint16_t value = 0;
+  bool wide = true;
+  ParseOperand(s, value, wide);  // a label not yet defined counts as 0
+  if (s.UnknownLabel) value = 0;
+  if (s.InIf) {
+    ReportError(s, "keine IF-Schachtelung erlaubt");
+    return;
+  }
+  s.InIf = true;
+  s.Skipping = value == 0;
+  s.IfLine = s.Source.MainLine;
+}
+
+void DoELSE(AsmState& s) {
+  if (s.InIf) s.Skipping = !s.Skipping;
+  else ReportError(s, "ELSE ohne IF");
+}
+
+void DoENDIF(AsmState& s) {
+  if (s.InIf) s.Skipping = s.InIf = false;
+  else ReportError(s, "ENDIF ohne IF");
+}
+
+}  // namespace
+
+struct PseudoOp {
+  const char* Name;
+  uint8_t Modes;
+  bool NoOperand;
+  void (*Run)(AsmState&);
+};
+
+namespace {
+
+const PseudoOp PseudoTable[] = {
+    {"DB", F | P | B, false, DoDB},       {"FCB", F | P | B, false, DoDB},
+    {"DW", F | P | B, false, DoDW},       {"FDB", F | P | B, false, DoDW},
+    {"FCW", F | P | B, false, DoDW},      {"FCC", F | P | B, false, DoFCC},
+    {"ASC", F | P | B, false, DoFCC},     {"STR", F | P | B, false, DoSTR},
+    {"DS", F | P | B, false, DoDS},       {"RMB", F | B, false, DoRMB},
+    {"VS", F | B, false, DoRMB},          {"VARD", F | B, false, DoVARD},
+    {"EQU", F | P | B, false, DoEQU},     {"ORG", F, false, DoORG},
+    {"END", F, true, DoEND},              {"ENDASS", F | P | B, true, DoENDASS},
+    {"LISTP", F | P | B, true, DoLISTP},  {"NOLIST", F | P | B, true, DoNOLIST},
+    {"PAGE", F | P | B, true, DoPAGE},    {"INCL", F, false, DoINCL},
+    {"IF", F, false, DoIF},               {"ELSE", F, true, DoELSE},
+    {"ENDIF", F, true, DoENDIF},
+};
+constexpr int PseudoCount = sizeof PseudoTable / sizeof PseudoTable[0];
+
+}  // namespace
+
+const PseudoOp* FindPseudo(std::string_view word) {
+  static const WordIndex index = [] {
+    WordIndex w;
+    for (int i = 0; i < PseudoCount; ++i) AddWord(w, PseudoTable[i].Name, i);
+    return w;
+  }();
+  int i = FindWord(index, word);
+  return i < 0 ? nullptr : &PseudoTable[i];
+}
+
+bool PseudoTakesNoOperand(const PseudoOp& op) { return op.NoOperand; }
+
+bool IsConditional(const PseudoOp& op) {
+  return op.Run == DoIF || op.Run == DoELSE || op.Run == DoENDIF;
+}
+
+void RunPseudo(AsmState& s, const PseudoOp& op) {
+  s.NoOperand = op.NoOperand;
+  if (!(op.Modes & (1 << s.Mode))) {
+    ReportError(s, "Pseudo-Opcode " + s.Mnemonic + " hier nicht erlaubt");
+    return;
+  }
+  op.Run(s);
+}
+
+bool IsStatementWord(std::string_view word) {
+  return FindInstruction(word) || FindPseudo(word);
+}
+
+}  // namespace tuko

@@ -1,0 +1,22 @@
+// The pseudo-operations: data, strings, storage, labels, ORG, END, listing switches,
+// include files and conditional assembly.
+#pragma once
+
+#include <string_view>
+
+namespace tuko {
+
+struct AsmState;
+struct PseudoOp;
+
+// The pseudo-operation of a word (upper case, compared in full), or null.
+const PseudoOp* FindPseudo(std::string_view word);
+// True for IF, ELSE and ENDIF, which are carried out also while lines are skipped.
+bool IsConditional(const PseudoOp& op);
+// END, ELSE, LISTP and the like, which are followed by nothing but a comment.
+bool PseudoTakesNoOperand(const PseudoOp& op);
+// Carries it out, or reports that it is not allowed in this setting. Entered with
+// CurrentChar on the character after the word.
+void RunPseudo(AsmState& s, const PseudoOp& op);
+
+}  // namespace tuko
