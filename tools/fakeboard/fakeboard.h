@@ -1,0 +1,109 @@
+// The fake board: a test stand-in for a TUKO board on the far end of a pseudo terminal.
+// It speaks the bytes that TUKO's target-side programs speak (the 68HC11 bootstrap echo,
+// the loader, the system's ready report, the monitor's memory commands) and can be told
+// to fail in the ways real boards and cables do. It records every byte it received, so
+// tests compare what the board got with what was meant to be sent.
+//
+// The protocol core (FakeBoard, board.cpp) knows nothing of ptys; it is fed bytes with
+// their times and the rate the PC has set, and it queues its answers with theirs. The pty
+// side (pty.cpp) runs it against a real line.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tuko::fake {
+
+// Ways to fail. -1 means "not at all".
+struct FakeFaults {
+  bool silent = false;        // answers nothing at all
+  int wrongEchoAt = -1;       // boot block byte k is echoed wrong
+  int noiseFrom = -1;         // from boot block byte k on, noise comes back instead of echoes
+  int closeAfter = -1;        // goes away once it has received this many bytes
+  int echoLagBytes = 0;       // each echo trails its byte by this many byte times
+  bool running = false;       // the system already runs: no boot block needed
+  bool noLoaderReady = false; // the boot block never reports $00
+  bool noSystemReady = false; // the system never reports $5A
+  bool noiseForReady = false; // the system answers noise instead of $5A
+  int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k (later use)
+};
+
+enum class Phase {
+  Bootstrap,   // the 68HC11's boot ROM waits for $FF
+  BootBlock,   // the boot ROM takes 256 bytes, echoing each
+  Loader,      // the boot block's loader takes commands at 9600 baud
+  System,      // the monitor and run-time system runs
+  Program,     // a program started by the monitor runs
+};
+
+struct Answer {
+  int64_t dueUs;  // when the byte has arrived at the PC's end
+  uint8_t byte;
+  int baud;       // the rate the board sent it at
+};
+
+struct FakeBoard {
+  FakeFaults faults;
+  int64_t crystalHz = 8000000;
+  bool pace = true;           // bytes take their time on the line at the rate set
+
+  Phase phase = Phase::Bootstrap;
+  std::vector<uint8_t> memory = std::vector<uint8_t>(65536, 0xFF);
+  std::vector<uint8_t> received;  // every byte the board got, in order
+  std::vector<uint8_t> bootBlock; // the bytes of the bootstrap download
+  uint16_t address = 0;           // load address of the loader, address of the monitor
+  std::vector<uint8_t> command;   // the loader or monitor command being received
+  int systemStarts = 0;           // the system reported ready this often
+  int programStart = -1;          // where the monitor last started a program
+  std::vector<uint16_t> jumps;    // every address jumped to, in order
+  int quits = 0;                  // $05 commands received
+  bool closed = false;            // gone away (closeAfter)
+
+  std::deque<Answer> out;         // answers on their way to the PC
+  int64_t txFreeUs = 0;           // the board's transmitter is busy until then
+  int64_t lastIdleUs = 0;         // a running system's last idle report
+  uint16_t regs[5] = {0, 0, 0, 0, 0x00FF};  // PC, D, X, Y, S
+  uint8_t ccr = 0xD0;
+};
+
+// The board's own rate in this phase: the boot ROM's 1200 baud, then 9600, both scaled
+// by the crystal.
+int BoardBaud(const FakeBoard& board);
+// Microseconds a 10-bit frame takes at a rate (0 when the board does not pace).
+int64_t ByteTimeUs(const FakeBoard& board, int baud);
+
+// One byte has been received completely at time nowUs, sent by the PC at pcBaud.
+void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs);
+// Time passes without input: a running system reports now and then.
+void Idle(FakeBoard& board, int pcBaud, int64_t nowUs);
+// A byte sent at one rate as a receiver set to another reads it: a slower receiver sees
+// only the start bit ($FF), a faster one a long low run ($00).
+uint8_t AsReceived(uint8_t byte, int sentBaud, int receiverBaud);
+
+// A fake board on a pseudo terminal, run in a thread of its own.
+class FakeBoardRunner {
+ public:
+  explicit FakeBoardRunner(FakeBoard board);
+  ~FakeBoardRunner();
+  // The device TUKO opens; empty when no pty could be made.
+  const std::string& Path() const { return slavePath_; }
+  // Stops the thread; afterwards Board() is safe to read.
+  void Stop();
+  const FakeBoard& Board() const { return board_; }
+
+ private:
+  void Run();
+  FakeBoard board_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open to read the PC's rate and so the pty outlives TUKO's opens
+  std::string slavePath_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace tuko::fake

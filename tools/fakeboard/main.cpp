@@ -1,0 +1,84 @@
+// fakeboard: a fake TUKO board on a pseudo terminal, for trying TUKO without a board.
+//
+//   fakeboard [options]
+//     --link PATH         also make PATH a symbolic link to the pty (for PORT = PATH)
+//     --log FILE          write every byte received to FILE when stopped
+//     --no-pace           answer at once instead of at the line rate
+//     --crystal HZ        the board's crystal (default 8000000)
+//     --silent | --running | --no-loader-ready | --no-system-ready
+//     --wrong-echo K | --noise-from K | --close-after N | --echo-lag N
+//
+// Prints the pty's path and runs until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "fakeboard/fakeboard.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+int Usage() {
+  std::fprintf(stderr, "usage: fakeboard [--link PATH] [--log FILE] [--no-pace] [--crystal HZ]\n"
+                       "  [--silent] [--running] [--no-loader-ready] [--no-system-ready]\n"
+                       "  [--wrong-echo K] [--noise-from K] [--close-after N] [--echo-lag N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tuko::fake;
+  FakeBoard board;
+  std::string link, log;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    bool hasValue = i + 1 < argc;
+    auto value = [&] { return std::atoi(argv[++i]); };
+    if (a == "--link" && hasValue) link = argv[++i];
+    else if (a == "--log" && hasValue) log = argv[++i];
+    else if (a == "--no-pace") board.pace = false;
+    else if (a == "--crystal" && hasValue) board.crystalHz = std::atoll(argv[++i]);
+    else if (a == "--silent") board.faults.silent = true;
+    else if (a == "--running") board.faults.running = true;
+    else if (a == "--no-loader-ready") board.faults.noLoaderReady = true;
+    else if (a == "--no-system-ready") board.faults.noSystemReady = true;
+    else if (a == "--wrong-echo" && hasValue) board.faults.wrongEchoAt = value();
+    else if (a == "--noise-from" && hasValue) board.faults.noiseFrom = value();
+    else if (a == "--close-after" && hasValue) board.faults.closeAfter = value();
+    else if (a == "--echo-lag" && hasValue) board.faults.echoLagBytes = value();
+    else return Usage();
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  FakeBoardRunner runner(board);
+  if (runner.Path().empty()) {
+    std::fprintf(stderr, "fakeboard: no pseudo terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (!link.empty()) {
+    unlink(link.c_str());
+    if (symlink(runner.Path().c_str(), link.c_str()) != 0) {
+      std::fprintf(stderr, "fakeboard: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
+  std::printf("%s\n", runner.Path().c_str());
+  std::fflush(stdout);
+  while (!stopRequested) pause();
+  runner.Stop();
+  if (!link.empty()) unlink(link.c_str());
+  if (!log.empty()) {
+    std::ofstream out(log, std::ios::binary);
+    const auto& got = runner.Board().received;
+    out.write(reinterpret_cast<const char*>(got.data()), std::streamsize(got.size()));
+  }
+  return 0;
+}
