@@ -62,6 +62,7 @@ struct AsmState {
 
   // Set up for every line.
   uint8_t CurrentChar = 13;
+  int32_t LineNumber = 1;      // main-file line of the line being assembled
   uint16_t LineStart = 0;
   uint16_t LineAddress = 0;
   uint16_t OperandValue = 0;

@@ -24,6 +24,7 @@ void AssembleSource(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState&
 struct AsmFileReport {
   bool WarningsToMessages = false;  // the EEPROM-area warning as a message line
   bool Failed = false;
+  bool FileError = false;           // the source could not be read or the code file written
   std::string ErrorPath;            // the file that holds the first error
   int32_t ErrorFileLine = 0;        // its line there; 0 when none is known
   std::string ErrorMessage;

@@ -88,6 +88,7 @@ void AssembleLine(AsmState& s) {
   }
   NextNonBlankUpper(s);
   if (s.CurrentChar == 10) NextNonBlankUpper(s);
+  s.LineNumber = s.Source.InInclude ? s.Source.IncludeFromLine : s.Source.MainLine;
   if (s.CurrentChar == 13) {
     // an empty line
   } else if (s.CurrentChar == ';' || s.CurrentChar == '*') {
@@ -192,7 +193,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
   if (!OpenSource(*source, path)) {
     lines.Set(5, "Datei " + files.TextName + " existiert nicht");
     files.CodeChosen = false;
-    rep.Failed = true;
+    rep.Failed = rep.FileError = true;
     rep.ErrorPath = path;
     rep.ErrorMessage = lines.Get(5);
     return false;
@@ -230,7 +231,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
   rep.ByteCount = code.ByteCount;
   if (!printerError.empty()) lines.Set(4, printerError);
   if (!SaveCodeFile(&screen, files, lines, code)) {
-    rep.Failed = true;
+    rep.Failed = rep.FileError = true;
     rep.ErrorPath = CodePathFor(files);
     rep.ErrorMessage = lines.Get(6);
     return false;

@@ -218,7 +218,8 @@ void EmitBranchOffset(AsmState& s, uint16_t target) {
   if (s.UnknownLabel) {
     NoteForwardReference(s, 2);
   } else {
-    int offset = int(target) - int(s.LocationCounter) - 1;
+    // Addresses wrap, so the distance is taken modulo 65536.
+    int offset = int16_t(uint16_t(target - s.LocationCounter - 1));
     if (offset < -128 || offset > 126) ReportError(s, "Branch zu lang");
     target = uint16_t(offset);
   }
@@ -241,12 +242,18 @@ void EmitBitAddress(AsmState& s, uint8_t b) {
   EmitOperandByte(s, uint8_t(s.OperandValue));
 }
 
+// The indexed codes of the bit instructions: BSET 1C, BCLR 1D (b + 8), BRSET 1E,
+// BRCLR 1F (b + $0C).
+uint8_t BitIndexedCode(const Instruction& ins) {
+  return ins.Class == IC::BitMask ? ins.Code + 0x08 : ins.Code + 0x0C;
+}
+
 void EncodeBitMask(AsmState& s, const Instruction& ins) {
   ParseOperand(s, s.OperandValue, s.WideOperand);
   if (s.CurrentChar == ',') {
     AsmNextUpper(s);
     if (s.CurrentChar == 'X' || s.CurrentChar == 'Y') {
-      EncodeIndexed(s, ins.Code + 0x0C, ins.YPrebyte);
+      EncodeIndexed(s, BitIndexedCode(ins), ins.YPrebyte);
       if (s.CurrentChar == ',') {
         AppendOperand(s, ',');
         AsmNextUpper(s);

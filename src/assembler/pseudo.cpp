@@ -199,7 +199,7 @@ void DoIF(AsmState& s) {
   }
   s.InIf = true;
   s.Skipping = value == 0;
-  s.IfLine = s.Source.MainLine;
+  s.IfLine = s.LineNumber;
 }
 
 void DoELSE(AsmState& s) {
