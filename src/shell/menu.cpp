@@ -1,6 +1,7 @@
 // The main menu: one action per key, each returning to the loop.
 #include "shell/menu.h"
 
+#include "assembler/assembler.h"
 #include "filer/filer.h"
 #include "platform/printer.h"
 #include "platform/process.h"
@@ -54,6 +55,7 @@ void RunExternalEditor(Session& s) {
 
 void KeyAssemble(Session& s) {
   if (!NeedText(s, "Welches Textfile assemblieren ?")) return;
+  AssembleFile(s.screen, s.files, s.messages);
 }
 
 void KeyBasic(Session& s) {
