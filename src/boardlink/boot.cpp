@@ -1,0 +1,187 @@
+// Booting the board (BootBoard) and the menu action X (RunInRam).
+#include "boardlink/boot.h"
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "shell/frame.h"
+
+namespace tuko {
+
+namespace {
+
+constexpr int BootBlockSize = 256;
+constexpr uint8_t SpeedByte = 0xFF;   // the bootstrap's speed byte, also a running board's answer
+constexpr uint8_t LoaderReady = 0x00;
+constexpr uint8_t SystemReady = 0x5A;
+constexpr uint8_t CmdAddress = 0x00, CmdQuit = 0x05, CmdJump = 0x06;
+constexpr int EchoTries = 5;
+constexpr int ReadyTries = 10;
+
+const char* const BootFailed = "Bootdaten konnten nicht \x81" "bertragen werden";
+const char* const NoReadyReport = "  TUKO-System meldet sich nicht (keine Bereitmeldung $5A)";
+
+// Reads a target-side or code file named in the DOS way. The code-file layer's own
+// error goes to the cursor; the caller puts its message into the lines.
+bool ReadFile(Screen& screen, CodeBuffer& buffer, const std::string& path,
+              const std::string& name) {
+  std::string error;
+  if (ReadCodeFile(buffer, path, name, error)) return true;
+  PrintLine(screen, error);
+  return false;
+}
+
+// Every byte of the block must come back as its echo, in order, each within its
+// time-out counted from when it has left the port. The next byte goes out while the
+// echo of the last one is on its way, so the line stays busy; other bytes that come
+// in between are dropped.
+bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& boot) {
+  int64_t departed[BootBlockSize];
+  SerialSendByte(port, ImageByte(boot, 0));
+  SerialDrain(port);
+  departed[0] = MonotonicMs();
+  for (int i = 0; i < BootBlockSize && !port.failed; ++i) {
+    if (i + 1 < BootBlockSize) {
+      SerialSendByte(port, ImageByte(boot, uint32_t(i + 1)));
+      SerialDrain(port);
+      departed[i + 1] = MonotonicMs();
+      ProgressTick(screen);
+    }
+    uint8_t expected = ImageByte(boot, uint32_t(i));
+    int64_t deadline = departed[i] + EchoTries * EchoTryMs;
+    int got;
+    do {
+      got = SerialReceiveWithin(port, int(deadline - MonotonicMs()));
+    } while (got >= 0 && got != expected);
+    if (got < 0) return false;
+  }
+  return !port.failed;
+}
+
+// A failure of the port overrides the step's own message: it says what really happened.
+bool Failed(BoardPort& port, MessageLines& lines, int line, const std::string& message) {
+  if (port.failed) lines.Set(5, port.error);
+  else lines.Set(line, message);
+  return false;
+}
+
+bool WaitForSystem(BoardPort& port, MessageLines& lines) {
+  if (WaitForEcho(port, ReadyTries, SystemReady)) return true;
+  return Failed(port, lines, 3, NoReadyReport);
+}
+
+}  // namespace
+
+bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, MessageLines& lines) {
+  // The target-side files are read before anything is sent, so a missing one leaves the
+  // board as it was.
+  CodeBuffer boot;
+  if (!ReadFile(screen, boot, ResolvePath(config.BootFile), config.BootFile)) {
+    lines.Set(5, "keine Datei " + config.BootFile + " auf Diskette gefunden");
+    return false;
+  }
+  if (HeldBytes(boot) < BootBlockSize) {
+    lines.Set(5, "Datei " + config.BootFile + " enth\x84lt keinen Boot-Block (256 Bytes)");
+    return false;
+  }
+  bool loadSystem = config.MemoryKind == "RAM";
+  CodeBuffer system;
+  if (loadSystem && !ReadFile(screen, system, ResolvePath(config.SysFile), config.SysFile)) {
+    lines.Set(5, "keine Monitordatei " + config.SysFile + " vorhanden");
+    return false;
+  }
+
+  if (!SerialOpen(port, config, &screen) || !SerialInit(port, SpeedBoot))
+    return Failed(port, lines, 5, port.error);
+  SerialFlushInput(port);
+  lines.Set(3, "        Sende Boot-Block");
+  ShowMessages(screen, lines);
+  SerialFlushInput(port);
+
+  // A board whose system runs already answers $FF twice and needs no boot block.
+  bool running = WaitForEcho(port, 1, SpeedByte) && WaitForEcho(port, 1, SpeedByte);
+  SerialSendByte(port, SpeedByte);
+  if (running) {
+    SerialDrain(port);
+    SerialInit(port, SpeedSystem);
+    return WaitForSystem(port, lines);
+  }
+  // Whatever answers the speed byte, even from an adapter that holds bytes back, is
+  // gone before the first echo is awaited.
+  SerialDrain(port);
+  PauseMs(AdapterLatencyMs);
+  SerialFlushInput(port);
+
+  if (!SendBootBlock(screen, port, boot)) return Failed(port, lines, 3, std::string("  ") + BootFailed);
+  SerialInit(port, SpeedSystem);
+  if (!WaitForEcho(port, ReadyTries, LoaderReady))
+    return Failed(port, lines, 3, std::string(" ") + BootFailed);
+
+  SerialFlushInput(port);
+  if (loadSystem) {
+    lines.Set(3, "        Lade Monitor " + config.SysFile);
+    ShowMessages(screen, lines);
+    SendCodeBuffer(screen, port, system, true, true);
+  } else {
+    // The system lies in the EEPROM: start it there.
+    SerialSendByte(port, CmdAddress);
+    SerialSendWord(port, config.RuntimeBase);
+    SerialSendByte(port, CmdJump);
+  }
+  return WaitForSystem(port, lines);
+}
+
+void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
+              MessageLines& lines, const HostSessionFn& hostSession) {
+  BoardPort port;
+  if (!BootBoard(screen, port, config, lines)) return;
+  // The monitor's first report; no time-out, but Esc leaves the wait.
+  SerialReceiveByte(port);
+  if (port.failed) {
+    Failed(port, lines, 5, port.error);
+    return;
+  }
+  CodeBuffer code;
+  std::string path = files.CodePath.empty() ? ResolvePath(files.CodeName) : files.CodePath;
+  if (!ReadFile(screen, code, path, files.CodeName)) {
+    lines.Set(5, "Fehler beim Einlesen von " + files.CodeName);
+    return;
+  }
+  lines.Set(3, "       Lade " + files.CodeName);
+  ShowMessages(screen, lines);
+  if (!SendCodeBuffer(screen, port, code, false, true)) {
+    Failed(port, lines, 5, port.error);
+    return;
+  }
+
+  lines.Set(1, "Programm im RAM starten?");
+  lines.Set(3, "        S(tandalone");
+  lines.Set(4, "        H(ostrechner");
+  lines.Set(5, "        N(icht starten");
+  ShowMessages(screen, lines);
+  int key = screen.ReadKey();
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  auto sendStart = [&] {
+    SerialSendByte(port, CmdAddress);
+    SerialSendWord(port, code.LoadAddress);
+    SerialSendByte(port, CmdJump);
+  };
+  if (key == 'S') {
+    sendStart();
+    lines.Set(3, "Programm gestartet...");
+  } else if (key == 'H') {
+    sendStart();
+    screen.ClrScr();
+    if (hostSession) {
+      if (hostSession(screen, port)) SerialSendByte(port, CmdQuit);
+    } else {
+      lines.Set(3, "Programm gestartet...");
+      lines.Set(4, "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar");
+    }
+  } else if (key == 'N') {
+    SerialSendByte(port, CmdQuit);
+  }
+  SerialDrain(port);
+  if (port.failed) Failed(port, lines, 5, port.error);
+}
+
+}  // namespace tuko

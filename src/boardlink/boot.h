@@ -1,0 +1,44 @@
+// Booting the board and downloading code: the 68HC11's bootstrap download of the boot
+// block at 1200 baud, the loader at 9600 baud, the system's ready report $5A, and the
+// menu action X, which loads a code file into the board's RAM and starts it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "boardlink/serial_port.h"
+#include "codefile/code_buffer.h"
+#include "platform/screen.h"
+#include "shell/records.h"
+
+namespace tuko {
+
+// One try of WaitForEcho: eleven hundredths of the clock.
+constexpr int EchoTryMs = 110;
+// What a USB serial adapter may hold back before it hands bytes on.
+constexpr int AdapterLatencyMs = 20;
+
+// Both waits start once every byte sent has left the port. WaitForEcho drops bytes
+// other than the one expected; WaitForByte judges the first byte that comes.
+bool WaitForEcho(BoardPort& port, int tries, uint8_t expected);
+bool WaitForByte(BoardPort& port, int ms, uint8_t expected);
+
+// Sends a code buffer through the loader or monitor: the load address, the records, and
+// with `start` the jump. `progress`: the progress figure, else a turning mark at the
+// cursor. False when the port failed.
+bool SendCodeBuffer(Screen& screen, BoardPort& port, const CodeBuffer& buffer, bool start,
+                    bool progress);
+
+// Opens the port and brings the board to its ready system. True: the monitor is ready
+// (the port stays open for the caller). False: the message lines say why.
+bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, MessageLines& lines);
+
+// The host session of a started program; true when it ended because the program
+// reported its end. Given by the monitor.
+using HostSessionFn = std::function<bool(Screen&, BoardPort&)>;
+
+// Menu action X.
+void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
+              MessageLines& lines, const HostSessionFn& hostSession = {});
+
+}  // namespace tuko
