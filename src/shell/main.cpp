@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "platform/screen.h"
+#include "platform/serial.h"
 #include "shell/menu.h"
+#include "vboard/board_line.h"
 
 int main() {
   using namespace tuko;
@@ -15,6 +17,11 @@ int main() {
 #ifdef TUKO_RELEASE_MEMORY
     session.releaseMemory = true;
 #endif
+    // COM = 0: the virtual board, set up from the configuration at each board action.
+    SetSimulatedBoard([&session] {
+      return vboard::OpenVirtualBoardLine(
+          vboard::BoardSetup{session.config.CrystalHz, session.config.MemoryKind});
+    });
     RunTuko(session);
   } catch (const std::exception& e) {
     terminal.reset();  // the terminal comes back before the message
