@@ -45,6 +45,8 @@ Place PlaceOf(const std::string& dir) {
   return best;
 }
 
+void ResetDrives() { drives = Drives{}; }
+
 Place CurrentPlace() {
   std::string cwd = CurrentDirectory();
   if (drives.known && cwd == drives.cwd)

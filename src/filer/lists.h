@@ -19,6 +19,8 @@ struct Place {
   std::string dir;
 };
 
+// Forgets the drives' current directories, as at start-up.
+void ResetDrives();
 // The place the process stands in: the one the filer left last when the process has
 // not moved since, else the drive whose directory holds the current directory.
 Place CurrentPlace();

@@ -78,9 +78,9 @@ void WriteAt(Screen& screen, int col, int row, std::string_view text) {
   screen.Write(text);
 }
 
-// A size in kB right-aligned in six columns; a disk too large for that is shown in
-// MB, GB or TB, with the unit written after it.
-void WriteSize(Screen& screen, int row, bool known, uint64_t bytes) {
+}  // namespace
+
+std::string SizeField(bool known, uint64_t bytes) {
   static const char* const Units[] = {"kB", "MB", "GB", "TB", "PB"};
   uint64_t value = bytes / 1024;
   int unit = 0;
@@ -89,11 +89,8 @@ void WriteSize(Screen& screen, int row, bool known, uint64_t bytes) {
     ++unit;
   }
   std::string digits = known ? std::to_string(value) : "";
-  WriteAt(screen, 68, row, std::string(6 - std::min<size_t>(6, digits.size()), ' ') + digits);
-  WriteAt(screen, 75, row, Units[unit]);
+  return std::string(6 - std::min<size_t>(6, digits.size()), ' ') + digits + " " + Units[unit];
 }
-
-}  // namespace
 
 char FileLabel(int slot) { return char('A' + slot); }
 char DirLabel(int slot) { return slot < 10 ? char('0' + slot) : ':'; }
@@ -125,8 +122,8 @@ void ShowNotice(Screen& screen, std::string_view text) {
 void ShowSizes(Screen& screen, const std::string& dir) {
   uint64_t total = 0, free = 0;
   bool known = DiskSpace(dir, total, free);
-  WriteSize(screen, 19, known, total);
-  WriteSize(screen, 22, known, free);
+  WriteAt(screen, 68, 19, SizeField(known, total));
+  WriteAt(screen, 68, 22, SizeField(known, free));
 }
 
 void DrawFiles(Screen& screen, const std::vector<std::string>& files, int page, bool readable) {

@@ -1,6 +1,7 @@
 // Drawing the filer's window: the frame, the directory line, the two lists, the sizes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ void ShowDirectory(Screen& screen, std::string_view text);
 void ShowNotice(Screen& screen, std::string_view text);
 // Total size and free space of the disk holding `dir`.
 void ShowSizes(Screen& screen, const std::string& dir);
+// A disk size for the window: six columns of digits, a blank and the unit; in kB
+// while that fits, else in MB, GB or TB.
+std::string SizeField(bool known, uint64_t bytes);
 // One page of each list, with the paging marks; the cursor ends at column 77, row 2.
 // `readable` false shows an unreadable directory as such instead of "no entry".
 void DrawFiles(Screen& screen, const std::vector<std::string>& files, int page, bool readable);
