@@ -63,6 +63,7 @@ struct AsmState {
   // Set up for every line.
   uint8_t CurrentChar = 13;
   int32_t LineNumber = 1;      // main-file line of the line being assembled
+  int32_t LineFileNumber = 1;  // its line in the file that holds it
   uint16_t LineStart = 0;
   uint16_t LineAddress = 0;
   uint16_t OperandValue = 0;

@@ -89,6 +89,9 @@ void AssembleLine(AsmState& s) {
   NextNonBlankUpper(s);
   if (s.CurrentChar == 10) NextNonBlankUpper(s);
   s.LineNumber = s.Source.InInclude ? s.Source.IncludeFromLine : s.Source.MainLine;
+  s.LineFileNumber = s.Source.InInclude ? s.Source.IncludeLine : s.Source.MainLine;
+  // The end of the text is no source line of the listing.
+  if (s.SourceEnded && s.CurrentChar == 13) return;
   if (s.CurrentChar == 13) {
     // an empty line
   } else if (s.CurrentChar == ';' || s.CurrentChar == '*') {

@@ -278,8 +278,7 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
     const SourceState& src = s.Source;
     s.References->push_back({s.LastLabelName,
                              src.InInclude ? src.IncludeFile.path : src.MainFile.path,
-                             src.InInclude ? src.IncludeLine : src.MainLine,
-                             src.InInclude ? src.IncludeFromLine : src.MainLine});
+                             s.LineFileNumber, s.LineNumber});
   }
 }
 

@@ -83,6 +83,7 @@ TEST(Errors, EachEndsWithItsMessageAtItsLine) {
 // Forward references that fail when they are resolved report through line 5.
 const std::pair<const char*, const char*> FixupRows[] = {
     {"LDAA NEVER", "NEVER nicht deklariert"},
+    {"LOOP: NOP\r\nBRA LOOP", "LOOP nicht deklariert"},  // the colon is part of the name
     {"LDAA #LATER\r\nLATER EQU 256", "Adresse von LATER nicht DIR"},
     {"LDAA LATER,X\r\nLATER EQU 256", "Adresse von LATER nicht IND,X bzw IND,Y"},
     {"BRA LATER\r\nDS 127\r\nLATER NOP", "Branch auf LATER zu lang"},
