@@ -151,7 +151,8 @@ void Poke(Board& b, uint16_t a, uint8_t v) {
 
 void InitBoard(Board& b, const BoardSetup& setup) {
   b = Board{};
-  b.eHz = double(setup.crystalHz) / 4;
+  // A crystal of 0 or less (a bad SPEED key) would stop time; take the board's 8 MHz.
+  b.eHz = double(setup.crystalHz > 0 ? setup.crystalHz : 8000000) / 4;
   bool eeprom = setup.memoryKind == "EEPR256" || setup.memoryKind == "EEPR256S";
   b.map = eeprom ? EepromBoardMap : RamBoardMap;
   b.mapRows = eeprom ? std::size(EepromBoardMap) : std::size(RamBoardMap);
