@@ -71,6 +71,7 @@ bool OpenSource(SourceState& state, const std::string& path) {
   state.PushedBack = false;
   state.NoError = true;
   state.AtTextEnd = false;
+  state.InDirective = false;
   state.MainLine = 1;
   state.IncludeLine = 1;
   state.ErrorLine = 1;

@@ -71,6 +71,9 @@ struct SourceState {
 
   // The main-file line of the include directive while an include file is read.
   int32_t IncludeFromLine = 1;
+  // An include directive is reading its closing token; a directive met there is
+  // refused as nested instead of taking stack for every level.
+  bool InDirective = false;
   // NextChar delivered the end of the text (not a NUL byte of the file).
   bool AtTextEnd = false;
   // Where the progress figure moves; none in tests and the command-line translator.

@@ -1,0 +1,253 @@
+// The Pascal scanner.
+#include "frontend/pascal_scanner.h"
+
+#include <cstring>
+
+#include "frontend/real_text.h"
+
+namespace tuko {
+
+const PascalKeyword PascalKeywords[37] = {
+    {"IN", PasIn},           {"AND", PasAnd},         {"OR", PasOr},
+    {"NOT", PasNot},         {"MOD", PasMod},         {"DIV", PasDiv},
+    {"ARRAY", PasArray},     {"RECORD", PasRecord},   {"SET", PasSet},
+    {"PROGRAM", PasProgram}, {"PROCEDURE", PasProcedure}, {"TASK", PasTask},
+    {"INTERRUPT", PasInterrupt}, {"FUNCTION", PasFunction}, {"CONST", PasConst},
+    {"TYPE", PasType},       {"VAR", PasVar},         {"LABEL", PasLabel},
+    {"BEGIN", PasBegin},     {"END", PasEnd},         {"WHILE", PasWhile},
+    {"DO", PasDo},           {"FOR", PasFor},         {"TO", PasTo},
+    {"DOWNTO", PasDownto},   {"REPEAT", PasRepeat},   {"UNTIL", PasUntil},
+    {"IF", PasIf},           {"THEN", PasThen},       {"ELSE", PasElse},
+    {"CASE", PasCase},       {"OF", PasOf},           {"FORWARD", PasForward},
+    {"GOTO", PasGoto},       {"TRON", PasTron},       {"TROFF", PasTroff},
+    {"ASSEMBLER", PasAssembler},
+};
+
+namespace {
+
+constexpr uint8_t NoSymbol = 0xFF;
+
+struct CharTables {
+  uint8_t symbol[256];   // the code of a single-character symbol
+  bool identChar[256];   // letters, digits and "_"
+  char upper[256];
+  // The keywords by first letter, for a lookup of a few comparisons.
+  uint8_t first[26][8];
+  uint8_t count[26] = {};
+
+  CharTables() {
+    std::memset(symbol, NoSymbol, sizeof symbol);
+    symbol[uint8_t(';')] = PasSemicolon;
+    symbol[uint8_t('.')] = PasPeriod;
+    symbol[uint8_t(':')] = PasColon;
+    symbol[uint8_t(',')] = PasComma;
+    symbol[uint8_t('(')] = PasLeftParen;
+    symbol[uint8_t(')')] = PasRightParen;
+    symbol[uint8_t('[')] = PasLeftBracket;
+    symbol[uint8_t(']')] = PasRightBracket;
+    symbol[uint8_t('{')] = PasCommentOpen;
+    symbol[uint8_t('}')] = PasCommentClose;
+    symbol[uint8_t('%')] = PasPercent;
+    symbol[uint8_t('\'')] = PasApostrophe;
+    symbol[uint8_t('*')] = PasStar;
+    symbol[uint8_t('/')] = PasSlash;
+    symbol[uint8_t('+')] = PasPlus;
+    symbol[uint8_t('-')] = PasMinus;
+    symbol[uint8_t('^')] = PasCaret;
+    symbol[uint8_t('#')] = PasHash;
+    symbol[uint8_t('<')] = PasLess;
+    symbol[uint8_t('=')] = PasEqual;
+    symbol[uint8_t('>')] = PasGreater;
+    for (int c = 0; c < 256; ++c) {
+      bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      identChar[c] = letter || IsDigit(uint8_t(c)) || c == '_';
+      upper[c] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    for (int k = 0; k < 37; ++k) {
+      int letter = PascalKeywords[k].word[0] - 'A';
+      first[letter][count[letter]++] = uint8_t(k);
+    }
+  }
+};
+
+const CharTables tables;
+
+bool IsLetter(uint8_t c) { return tables.identChar[c] && !IsDigit(c) && c != '_'; }
+
+void ScanIdentifier(SourceState& s) {
+  char name[PascalNameMax];
+  size_t n = 0;
+  uint8_t c = s.CurChar;
+  do {
+    if (n < PascalNameMax) name[n++] = tables.upper[c];
+    NextChar(s);
+    c = s.CurChar;
+  } while (tables.identChar[c]);
+  s.PascalName.assign(name, n);
+  s.PascalToken = LookupPascalKeyword(name, n);
+}
+
+void ScanNumber(SourceState& s, bool inComment) {
+  uint32_t value = 0;
+  if (s.CurChar == '$') {
+    // "$" and one to eight hexadecimal digits; "$" alone is the integer 0.
+    NextChar(s);
+    int digits = 0, h;
+    while (digits < 8 && (h = HexValue(s.CurChar)) >= 0) {
+      value = value * 16 + uint32_t(h);
+      ++digits;
+      NextChar(s);
+    }
+    s.PascalInt = uint16_t(value);
+    s.PascalToken = PasInteger;
+    return;
+  }
+  // Decimal digits while the value fits in 32 bits (at most 2147483647).
+  do {
+    value = value * 10 + uint32_t(s.CurChar - '0');
+    NextChar(s);
+  } while (IsDigit(s.CurChar) && value <= 214748364u &&
+           value * 10 + uint32_t(s.CurChar - '0') <= 2147483647u);
+  s.PascalInt = uint16_t(value);
+  s.PascalToken = PasInteger;
+  if (s.CurChar != '.') return;
+  NextChar(s);
+  PushBackChar(s);
+  if (s.CurChar == '.') return;  // the integer before ".."
+  std::string text = std::to_string(value) + ".";
+  bool huge = false;
+  double real = ExtendRealText(s, text, RealPhase::Fraction, huge);
+  bool overflow = false;
+  s.PascalReal = ToBoardReal(real, &overflow);
+  s.PascalToken = PasReal;
+  if (overflow && !inComment) ReportError(s, "Realzahl zu gro\xE1");
+}
+
+// One token, without the handling of comments.
+void ScanSymbol(SourceState& s, bool inComment) {
+  if (!s.NoError) {
+    s.PascalToken = PasEnd;
+    return;
+  }
+  while (s.CurChar <= 32 && !s.AtTextEnd) NextChar(s);
+  if (s.AtTextEnd) s.CurChar = '}';  // the end reads as endless comment closes
+  uint8_t c = s.CurChar;
+  uint8_t code = tables.symbol[c];
+  if (code != NoSymbol) {
+    NextChar(s);
+    const uint8_t next = s.CurChar;
+    uint8_t two = NoSymbol;
+    switch (code) {
+      case PasColon: if (next == '=') two = PasBecomes; break;
+      case PasLeftParen: if (next == '*') two = PasCommentOpen; break;
+      case PasStar: if (next == ')') two = PasCommentClose; break;
+      case PasLess:
+        if (next == '=') two = PasLessEqual;
+        else if (next == '>') two = PasNotEqual;
+        break;
+      case PasGreater: if (next == '=') two = PasGreaterEqual; break;
+      case PasPeriod: if (next == '.') two = PasRange; break;
+      default: break;
+    }
+    if (two != NoSymbol) {
+      code = two;
+      NextChar(s);
+    }
+    s.PascalToken = code;
+  } else if (IsDigit(c) || c == '$') {
+    ScanNumber(s, inComment);
+  } else if (IsLetter(c)) {
+    ScanIdentifier(s);
+  } else {
+    s.PascalToken = PasUnknown;
+    NextChar(s);
+  }
+}
+
+// Skips a comment whose opening has just been read; comments nest, each opening needs
+// its own close. A depth count, so deep nesting costs no stack.
+void SkipComment(SourceState& s) {
+  long depth = 1;
+  while (depth > 0 && s.NoError) {
+    ScanSymbol(s, true);
+    if (s.PascalToken == PasCommentOpen && s.CurChar == '$') {
+      IncludeDirective(s);  // ends with the include file's first token
+      if (s.PascalToken == PasCommentClose) --depth;
+    } else if (s.PascalToken == PasCommentOpen) {
+      ++depth;
+    } else if (s.PascalToken == PasCommentClose) {
+      --depth;
+    }
+  }
+}
+
+}  // namespace
+
+PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
+  const uint8_t letter = uint8_t(word[0] - 'A');
+  if (letter >= 26 || length < 2 || length > 9) return PasIdent;
+  for (int i = 0; i < tables.count[letter]; ++i) {
+    const PascalKeyword& k = PascalKeywords[tables.first[letter][i]];
+    if (std::strlen(k.word) == length && std::memcmp(k.word, word, length) == 0) return k.code;
+  }
+  return PasIdent;
+}
+
+void NextPascalToken(SourceState& s) {
+  for (;;) {
+    ScanSymbol(s, false);
+    if (s.PascalToken != PasCommentOpen) return;
+    if (s.CurChar == '$') {
+      IncludeDirective(s);
+      return;
+    }
+    SkipComment(s);
+  }
+}
+
+std::string ReadPascalString(SourceState& s) {
+  std::string result;
+  bool lineEnd = false;
+  while (s.CurChar != '\'') {
+    // An apostrophe at the very end of a line opens a string that ends there too.
+    int next = PeekChar(s);
+    if (s.CurChar == '\r' || next == '\r' || next < 0) {
+      lineEnd = true;
+      break;
+    }
+    if (result.size() < 255) result += char(s.CurChar);
+    NextChar(s);
+  }
+  if (lineEnd) ReportError(s, "String \x81" "berschreitet Zeilenende");
+  NextChar(s);
+  return result;
+}
+
+void IncludeDirective(SourceState& s) {
+  if (s.InInclude || s.InDirective) {
+    ReportError(s, "verschachtelte Include-Datei");
+    return;
+  }
+  NextChar(s);
+  if (s.CurChar == 'I') NextChar(s);
+  else ReportError(s, "Option nicht definiert");
+  if (!s.NoError) return;
+  while (s.CurChar == ' ') NextChar(s);
+  std::string name;
+  while (s.CurChar != ' ' && !s.AtTextEnd) {
+    if (name.size() < FileNameMax) name += char(s.CurChar);
+    NextChar(s);
+  }
+  s.InDirective = true;
+  NextPascalToken(s);
+  s.InDirective = false;
+  if (s.PascalToken != PasCommentClose) ReportError(s, "Kommentar nicht geschlossen");
+  if (!s.NoError) return;
+  if (!OpenIncludeFile(s, name)) {
+    ReportError(s, "Include-Datei nicht gefunden");
+    return;
+  }
+  NextPascalToken(s);
+}
+
+}  // namespace tuko
