@@ -123,7 +123,10 @@ std::string DirectoryText(const Place& place) {
   while (pos < below.size()) {
     size_t slash = below.find('/', pos);
     if (slash == std::string::npos) slash = below.size();
-    if (slash > pos) text += "\\" + ShownName(below.substr(pos, slash - pos));
+    if (slash > pos) {
+      text += '\\';
+      text += ShownName(below.substr(pos, slash - pos));
+    }
     pos = slash + 1;
   }
   return text;
