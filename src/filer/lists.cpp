@@ -149,12 +149,12 @@ DirLists ReadLists(const Place& place, int kind) {
     if (e.isDir) lists.dirs.push_back(e.name);
     else if (MatchMask(mask, e.name)) files.push_back(e.name);
   }
-  // ".." is offered wherever there is a way up, also when the directory is unreadable.
-  if (!AtRoot(place)) lists.dirs.push_back("..");
-
   // Sorted first, then cut, so the names shown are the first ones.
   std::sort(files.begin(), files.end());
   std::sort(lists.dirs.begin(), lists.dirs.end());
+  // ".." comes first wherever there is a way up, also when the directory is unreadable,
+  // so the cap never takes it away.
+  if (!AtRoot(place)) lists.dirs.insert(lists.dirs.begin(), "..");
   if (lists.dirs.size() > DirListMax) lists.dirs.resize(DirListMax);
   // Only regular files: a dangling link or a device is not offered. Checked in order
   // of the list until it is full, so a huge directory costs few extra look-ups.

@@ -50,7 +50,7 @@ std::string ShownName(std::string_view raw, size_t width);
 
 // The names of one directory as the directory holds them, each list sorted by bytes
 // and then cut to its cap. Files are regular files matching the mask of the kind;
-// names starting with "." are hidden, but ".." is listed below a drive's root.
+// names starting with "." are hidden, but ".." leads the directories below a drive's root.
 struct DirLists {
   std::vector<std::string> files;
   std::vector<std::string> dirs;

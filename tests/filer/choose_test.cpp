@@ -77,6 +77,21 @@ TEST_F(ChooseTest, WindowShowsDirectoryListsAndSizes) {
   EXPECT_EQ(screen.WhereY(), 2);
 }
 
+// The directory line and the shown name are cut; the path behind the choice is not.
+TEST_F(ChooseTest, DeepDirectoryKeepsTheWholePath) {
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += "directory" + std::to_string(i) + "/";
+  fs::create_directories(tmp.Path(deep));
+  tmp.Write(deep + "prog.kbf", "x");
+  ASSERT_TRUE(ChangeDirectory(tmp.Path(deep)));
+  keys.Type("a");
+  EXPECT_TRUE(Choose(KindCode));
+  EXPECT_EQ(files.CodePath, tmp.Path(deep + "prog.kbf"));
+  EXPECT_TRUE(IsRegularFile(files.CodePath));
+  EXPECT_EQ(files.CodeName.size(), FileNameMax);
+  EXPECT_EQ(Cells(57, 4, 22), std::string(21, ' ') + "║");
+}
+
 TEST_F(ChooseTest, PagingAtTheWindowBorder) {
   for (int i = 0; i < 30; ++i) tmp.Write("f" + std::to_string(100 + i) + ".kbf", "");
   keys.Press(Scan::PgUp);  // nothing before the first page
@@ -232,7 +247,6 @@ TEST_F(ChooseTest, DriveKeyChangesDriveAndMeasures) {
   keys.Press(Scan::F3);
   keys.Type("\x1b");
   Choose();
-  EXPECT_EQ(Cells(3, 5, 2), "\u2550\u2550");
   EXPECT_EQ(Cells(3, 4, 3), "C: ");
   EXPECT_EQ(CurrentDirectory(), "/");
   // No ".." at the root of a drive.

@@ -90,14 +90,16 @@ TEST_F(ListsTest, SortedBeforeTheCap) {
   // Created in falling order, so the directory's own order is not the sorted one.
   for (int i = 199; i >= 0; --i) tmp.Write("f" + std::to_string(1000 + i) + ".kbf", "");
   for (int i = 44; i >= 0; --i) Dir("d" + std::to_string(10 + i));
+  Dir("-first");  // sorts before "..", which still leads the list
   DirLists lists = ReadLists(Here(), KindCode);
   ASSERT_EQ(lists.files.size(), FileListMax);
   EXPECT_EQ(lists.files.front(), "f1000.kbf");
   EXPECT_EQ(lists.files.back(), "f1150.kbf");
   EXPECT_TRUE(std::is_sorted(lists.files.begin(), lists.files.end()));
   ASSERT_EQ(lists.dirs.size(), DirListMax);
-  EXPECT_EQ(lists.dirs.front(), "..");
-  EXPECT_EQ(lists.dirs.back(), "d49");
+  EXPECT_EQ(lists.dirs[0], "..");
+  EXPECT_EQ(lists.dirs[1], "-first");
+  EXPECT_EQ(lists.dirs.back(), "d48");
 }
 
 TEST_F(ListsTest, EmptyDirectoryAndMaskWithoutMatch) {
