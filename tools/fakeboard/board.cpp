@@ -142,6 +142,7 @@ void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs) {
   bool rateMatches = SameRate(pcBaud, BoardBaud(board));
   byte = AsReceived(byte, pcBaud, BoardBaud(board));
   board.received.push_back(byte);
+  board.lastRxUs = nowUs;
   if (board.faults.closeAfter >= 0 && int(board.received.size()) >= board.faults.closeAfter) {
     board.closed = true;
     return;

@@ -31,6 +31,7 @@ struct FakeFaults {
   bool noSystemReady = false; // the system never reports $5A
   bool noiseForReady = false; // the system answers noise instead of $5A
   int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k (later use)
+  std::vector<uint8_t> greeting;  // bytes sent as soon as the board is on (line noise)
 };
 
 enum class Phase {
@@ -63,6 +64,7 @@ struct FakeBoard {
   std::vector<uint16_t> jumps;    // every address jumped to, in order
   int quits = 0;                  // $05 commands received
   bool closed = false;            // gone away (closeAfter)
+  int64_t lastRxUs = 0;           // when the last byte had been received completely
 
   std::deque<Answer> out;         // answers on their way to the PC
   int64_t txFreeUs = 0;           // the board's transmitter is busy until then
@@ -95,6 +97,8 @@ class FakeBoardRunner {
   // Stops the thread; afterwards Board() is safe to read.
   void Stop();
   const FakeBoard& Board() const { return board_; }
+  // Bytes received so far; safe to read while the board runs.
+  size_t ReceivedCount() const { return receivedCount_; }
 
  private:
   void Run();
@@ -103,6 +107,7 @@ class FakeBoardRunner {
   int slave_ = -1;  // kept open to read the PC's rate and so the pty outlives TUKO's opens
   std::string slavePath_;
   std::atomic<bool> stop_{false};
+  std::atomic<size_t> receivedCount_{0};
   std::thread thread_;
 };
 

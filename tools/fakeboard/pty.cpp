@@ -66,6 +66,7 @@ FakeBoardRunner::FakeBoardRunner(FakeBoard board) : board_(std::move(board)) {
   if (slave_ < 0) return;
   MakeRaw(slave_);
   slavePath_ = name;
+
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -83,11 +84,24 @@ void FakeBoardRunner::Stop() {
 void FakeBoardRunner::Run() {
   FakeBoard& b = board_;
   int64_t rxFreeUs = 0;  // the board's receiver is busy with a byte until then
+  int firstBaud = PcBaud(slave_);
+  bool greeted = b.faults.greeting.empty();
+  int pcBefore = firstBaud;
   while (!stop_) {
     int64_t now = NowUs();
     int pc = PcBaud(slave_);
+    // A byte read now was written while the board waited, so at the rate the PC had
+    // then, not at one it may have set since (it switches right after its last byte).
+    int sentAt = pcBefore;
+    pcBefore = pc;
+    if (!greeted && pc != firstBaud) {
+      // Line noise once the PC has opened and set up its end; it needs no rate.
+      for (uint8_t byte : b.faults.greeting) b.out.push_back({now, byte, 0});
+      greeted = true;
+    }
     while (!b.out.empty() && b.out.front().dueUs <= now) {
-      uint8_t byte = AsReceived(b.out.front().byte, b.out.front().baud, pc);
+      const Answer& a = b.out.front();
+      uint8_t byte = a.baud == 0 ? a.byte : AsReceived(a.byte, a.baud, pc);
       if (write(master_, &byte, 1) != 1) break;
       b.out.pop_front();
     }
@@ -101,9 +115,10 @@ void FakeBoardRunner::Run() {
       uint8_t in[16];
       ssize_t n = read(master_, in, b.pace ? sizeof in : 1);
       for (ssize_t i = 0; i < n; ++i) {
-        rxFreeUs = std::max(rxFreeUs, now) + ByteTimeUs(b, pc);
-        ReceiveByte(b, in[i], pc, rxFreeUs);
+        rxFreeUs = std::max(rxFreeUs, now) + ByteTimeUs(b, sentAt);
+        ReceiveByte(b, in[i], sentAt, rxFreeUs);
       }
+      receivedCount_ = b.received.size();
       if (n > 0) continue;
     }
     Idle(b, pc, now);
