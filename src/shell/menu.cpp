@@ -3,6 +3,7 @@
 
 #include "assembler/assembler.h"
 #include "filer/filer.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "shell/config.h"
@@ -73,8 +74,10 @@ void KeyEdit(Session& s) {
   if (s.files.TextChosen) {
     if (!s.config.EditorCommand.empty()) RunExternalEditor(s);
   }
-  // A configuration edited in TUKO takes effect at once.
-  if (EndsWith(s.files.TextName, "TUKOINFO.KTF")) Reconfigure(s);
+  // A configuration edited in TUKO takes effect at once. The path is whole where the
+  // shown name may have been cut.
+  const std::string& name = s.files.TextPath.empty() ? s.files.TextName : s.files.TextPath;
+  if (EndsWith(UpperCase(name), "TUKOINFO.KTF")) Reconfigure(s);
 }
 
 void KeyFile(Session& s) { ChooseFile(s.screen, "Welche Datei ausw\x84hlen ?", KindAny, s.files); }
@@ -101,11 +104,24 @@ void KeyExecute(Session& s) {
 
 }  // namespace
 
+namespace {
+
+// A status line stays inside the frame: a long name shows its end, where the file's
+// own name is.
+std::string StatusLine(const char* label, const std::string& name, bool chosen) {
+  constexpr size_t Room = 77 - 8 - 1;  // columns 2 to 78, less "[Text : " and "]"
+  if (!chosen) return std::string(label) + "<leer>]";
+  if (name.size() <= Room) return label + name + "]";
+  return label + ("..." + name.substr(name.size() - (Room - 3))) + "]";
+}
+
+}  // namespace
+
 void ShowFileStatus(Screen& screen, const FileSelection& files) {
   screen.GotoXY(2, 4);
-  screen.Write("[Text : " + (files.TextChosen ? files.TextName + "]" : std::string("<leer>]")));
+  screen.Write(StatusLine("[Text : ", files.TextName, files.TextChosen));
   screen.GotoXY(2, 5);
-  screen.Write("[Code : " + (files.CodeChosen ? files.CodeName + "]" : std::string("<leer>]")));
+  screen.Write(StatusLine("[Code : ", files.CodeName, files.CodeChosen));
 }
 
 void DrawMainScreen(Screen& screen, FileSelection& files, MessageLines& lines) {

@@ -54,6 +54,16 @@ TEST_F(MenuTest, ChosenFilesAreShownInTheStatusLines) {
   EXPECT_EQ(Row(5).substr(1, 15), "[Code : <leer>]");
 }
 
+TEST_F(MenuTest, ALongNameStaysInsideTheFrame) {
+  Start();
+  session.files.CodeName = "E:\\" + std::string(60, 'D') + "\\LONGNAME.KBF";
+  session.files.CodeChosen = true;
+  Draw();
+  EXPECT_EQ(Row(5).substr(1, 11), "[Code : ...");
+  EXPECT_EQ(Row(5).substr(64, 15), "\\LONGNAME.KBF]\xB3");
+  EXPECT_EQ(Row(6).substr(0, 3), "\xC0\xC4\xC4");  // the frame below is whole
+}
+
 TEST_F(MenuTest, AMessageIsShownOnExactlyOneRedraw) {
   Start();
   session.messages.Set(3, "Hallo");
