@@ -86,9 +86,22 @@ struct AsmState {
   std::string PrintBuffer;
 };
 
-// Character layer.
-void AsmReadChar(AsmState& s);
-void AsmNextChar(AsmState& s);
+// Character layer. The common case, a plain character of the same file, is inline.
+void AsmReadCharSlow(AsmState& s, bool wasInInclude);
+inline void AsmReadChar(AsmState& s) {
+  bool wasInInclude = s.Source.InInclude;
+  NextChar(s.Source);
+  uint8_t c = s.Source.CurChar;
+  if (c != 0 && wasInInclude == s.Source.InInclude) {
+    s.CurrentChar = c;
+    return;
+  }
+  AsmReadCharSlow(s, wasInInclude);
+}
+inline void AsmNextChar(AsmState& s) {
+  AsmReadChar(s);
+  if (s.CurrentChar == 10) AsmReadChar(s);
+}
 void AsmNextUpper(AsmState& s);
 void SkipBlanks(AsmState& s);
 void NextNonBlankUpper(AsmState& s);

@@ -9,12 +9,11 @@ namespace tuko {
 
 // ---- Characters ------------------------------------------------------------------
 
-void AsmReadChar(AsmState& s) {
-  bool wasInInclude = s.Source.InInclude;
-  NextChar(s.Source);
+// The end of an include file, and the character 0.
+void AsmReadCharSlow(AsmState& s, bool wasInInclude) {
   uint8_t c = s.Source.CurChar;
-  if (wasInInclude && !s.Source.InInclude && s.CurrentChar != 13 &&
-      s.CurrentChar != 10 && s.Source.NoError) {
+  if (wasInInclude && !s.Source.InInclude && s.CurrentChar != 13 && s.CurrentChar != 10 &&
+      s.Source.NoError) {
     // The include file's last line had no line end: close it here, so it does not run
     // on into the main file's next line.
     PushBackChar(s.Source);
@@ -29,11 +28,6 @@ void AsmReadChar(AsmState& s) {
     c = 13;
   }
   s.CurrentChar = c;
-}
-
-void AsmNextChar(AsmState& s) {
-  AsmReadChar(s);
-  if (s.CurrentChar == 10) AsmReadChar(s);
 }
 
 void AsmNextUpper(AsmState& s) {
@@ -52,6 +46,12 @@ void NextNonBlankUpper(AsmState& s) {
 }
 
 void ReadComment(AsmState& s) {
+  // The text is kept only where it is used: in the listing, and after a statement
+  // without operand for the label check.
+  if (!s.Listing && !s.NoOperand) {
+    while (s.CurrentChar != 13) AsmNextChar(s);
+    return;
+  }
   while (s.CurrentChar != 13) {
     if (s.LineComment.size() < AsmWordMax) s.LineComment += char(s.CurrentChar);
     AsmNextChar(s);

@@ -1,0 +1,34 @@
+#!/bin/sh
+# The assembler benchmark: times the whole `tukoc asm` process on generated sources.
+#
+#   bench/assembler/run_asm_bench.sh BIN_DIR [RUNS]
+#
+# BIN_DIR holds tukoc and asm_source_gen (a Release build with -DTUKO_BENCH=ON).
+# Prints, for each source, its lines, the best wall time of RUNS runs, lines per second
+# and the peak memory.
+set -eu
+bin=${1:?usage: run_asm_bench.sh BIN_DIR [RUNS]}
+runs=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin/asm_source_gen" code > "$work/CODE.KTF"
+"$bin/asm_source_gen" mix 200000 > "$work/MIX200K.KTF"
+"$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
+"$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
+
+printf '%-12s %9s %9s %12s %9s %9s\n' source lines seconds lines/s maxKB codeB
+for name in CODE MIX200K MIX2M LABELS; do
+  src="$work/$name.KTF"
+  lines=$(wc -l < "$src")
+  best=
+  for i in $(seq "$runs"); do
+    /usr/bin/time -f '%e %M' -o "$work/time" "$bin/tukoc" asm "$src" > "$work/out" || {
+      cat "$work/out"; exit 1; }
+    set -- $(cat "$work/time")
+    if [ -z "$best" ] || [ "$(echo "$1 < $best" | bc)" = 1 ]; then best=$1; mem=$2; fi
+  done
+  bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
+  rate=$(echo "if ($best > 0) $lines / $best else 0" | bc)
+  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$best" "$rate" "$mem" "$bytes"
+done
