@@ -2,6 +2,7 @@
 #include "shell/menu.h"
 
 #include "assembler/assembler.h"
+#include "boardlink/boot.h"
 #include "filer/filer.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -98,7 +99,7 @@ void KeyExecute(Session& s) {
     s.messages.Set(2, "  <X> nur mit RAM m\x94glich");
     return;
   }
-  NeedCode(s, "Welches Codefile starten ?");
+  if (NeedCode(s, "Welches Codefile starten ?")) RunInRam(s.screen, s.files, s.config, s.messages);
   WaitAnyKey(s.screen);
 }
 
