@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "frontend/basic_scanner.h"
+#include "frontend_helper.h"
+
+namespace tuko {
+namespace {
+
+using test::SourceFixture;
+
+struct Tok {
+  int code;
+  std::string name = "";
+  double value = 0;
+  bool operator==(const Tok& o) const {
+    if (code != o.code) return false;
+    if (code >= BasIntegerName && code <= BasStringName) return name == o.name;
+    if (code == BasInteger || code == BasReal) return value == o.value;
+    return true;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Tok& t) {
+  return out << t.code << "(" << t.name << "," << t.value << ")";
+}
+
+struct Keywords {
+  NameTable table;
+  Keywords() { BuildBasicKeywords(table); }
+};
+const Keywords keywords;
+
+std::vector<Tok> Scan(const std::string& text, std::string* message = nullptr) {
+  SourceFixture f;
+  f.Open(text);
+  NextChar(f.state);
+  std::vector<Tok> out;
+  for (int i = 0; i < 100; ++i) {
+    NextBasicToken(f.state, keywords.table);
+    const SourceState& s = f.state;
+    if (s.BasicToken == BasTextEnd || !s.NoError) break;
+    out.push_back({s.BasicToken, s.BasicName, s.BasicValue});
+  }
+  if (message) *message = f.state.Messages.Get(6);
+  else EXPECT_TRUE(f.state.NoError) << text;
+  return out;
+}
+
+Tok Int(double v) { return {BasInteger, "", v}; }
+Tok Real(double v) { return {BasReal, "", v}; }
+Tok R(const std::string& n) { return {BasRealName, n}; }
+Tok I(const std::string& n) { return {BasIntegerName, n}; }
+Tok S(const std::string& n) { return {BasStringName, n}; }
+Tok T(int code) { return {code}; }
+
+struct ScanCase {
+  std::string text;
+  std::vector<Tok> tokens;
+};
+
+TEST(BasicScanner, TokenTable) {
+  const ScanCase cases[] = {
+      {"PRINT A$", {T(8), S("A$")}},
+      {"? A", {T(8), R("A")}},
+      {"A<>B", {R("A"), T(116), R("B")}},
+      {"A<=B", {R("A"), T(118), R("B")}},
+      {"A=>B", {R("A"), T(115), T(119), R("B")}},
+      {"A>=B A<B A>B", {R("A"), T(120), R("B"), R("A"), T(117), R("B"), R("A"), T(119), R("B")}},
+      {": + - * / ; , ( ) \" \\", {T(1), T(109), T(110), T(111), T(112), T(121), T(122), T(123),
+                                   T(124), T(125), T(126)}},
+      {"A\r\nB", {R("A"), T(62), T(62), R("B")}},
+      {"x\rb\n", {R("X"), T(62), T(62), R("B"), T(62), T(62)}},
+      {"\tPRINT", {T(131), T(8)}},
+      {std::string("A\0B", 3), {R("A"), T(131), R("B")}},
+      {"# @ \x84", {T(131), T(131), T(131)}},
+      // Keywords, also by their first nine characters and with their "$".
+      {"LISTP INCLUDE READTIMER DIV MOD", {T(0), T(38), T(84), T(114), T(113)}},
+      {"CHR$(1) MID$ LEFT$ STR$", {T(91), T(123), Int(1), T(124), T(95), T(93), T(92)}},
+      {"EEPROMPROG EEPROMPROGRAM EEPROMSREAD", {T(10), T(10), T(17)}},
+      {"print Print", {T(8), T(8)}},
+      // Names: upper case, nine characters, the suffix in the ninth place.
+      {"COUNTERVALUE", {R("COUNTERVA")}},
+      {"COUNTERVALUE$", {S("COUNTERV$")}},
+      {"COUNTERVA%", {I("COUNTERV%")}},
+      {"count_1%", {I("COUNT_1%")}},
+      // Numbers.
+      {"$FFFF $ff $0", {Int(65535), Int(255), Int(0)}},
+      {"32767 65535 65536 1.5", {Int(32767), Int(65535), Real(65536), Real(1.5)}},
+      {"1E3 1.5E2 1.25E1 2E-1", {Int(1000), Int(150), Real(12.5), Real(0.2)}},
+      {"1.5E X", {Real(1.5), R("X")}},
+      {"1.2.3", {Real(1.2), T(131), Int(3)}},
+      {"0.5:", {Real(0.5), T(1)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
+}
+
+TEST(BasicScanner, HexErrors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"$10000", "Hexzahl zu gro\xE1"},
+      {"$FFFFFFFFFFFFFFFFFFFF", "Hexzahl zu gro\xE1"},
+      {"$G", "Hexziffer erwartet"},
+      {"$ 1", "Hexziffer erwartet"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string got;
+    Scan(text, &got);
+    EXPECT_EQ(got, message) << text;
+  }
+}
+
+TEST(BasicScanner, EndAndErrorTokens) {
+  SourceFixture f;
+  f.Open("A");
+  NextChar(f.state);
+  NextBasicToken(f.state, keywords.table);
+  EXPECT_EQ(f.state.BasicToken, BasRealName);
+  for (int i = 0; i < 3; ++i) {
+    NextBasicToken(f.state, keywords.table);
+    EXPECT_EQ(f.state.BasicToken, BasTextEnd);
+  }
+  ReportError(f.state, "Fehler");
+  NextBasicToken(f.state, keywords.table);
+  EXPECT_EQ(f.state.BasicToken, BasUnknown);
+  EXPECT_EQ(f.state.CurChar, 0);
+}
+
+TEST(BasicScanner, AllKeywordsAreDistinctOnNineCharacters) {
+  EXPECT_EQ(keywords.table.entries.size(), 101u);
+  for (const BasicKeyword& k : BasicKeywordList) {
+    std::vector<Tok> tokens = Scan(k.word);
+    ASSERT_EQ(tokens.size(), 1u) << k.word;
+    EXPECT_EQ(tokens[0].code, k.code) << k.word;
+  }
+}
+
+}  // namespace
+}  // namespace tuko
