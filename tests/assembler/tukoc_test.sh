@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# tukoc asm: message lines in UTF-8, the FILE:LINE line on an error, exit codes 0/1/2.
+set -euo pipefail
+BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf 'ORG $8000\r\nSTART LDAA #1\r\nEND\r\n' > GOOD.KTF
+out=$("$BIN/tukoc" asm GOOD.KTF) || fail "good source: exit $?"
+[ "$out" = "0 Fehler   Codedatei mit 2 Bytes erzeugt" ] || fail "good source said: $out"
+[ -f GOOD.KBF ] || fail "no GOOD.KBF"
+cp GOOD.KBF before.kbf
+
+printf 'ORG $8000\r\nNOP\r\nLDAA 5,Z\r\n' > GOOD.KTF
+set +e; out=$("$BIN/tukoc" asm GOOD.KTF); rc=$?; set -e
+[ $rc = 1 ] || fail "error source: exit $rc"
+[ "$(echo "$out" | head -1)" = "$WORK/GOOD.KTF:3: Indizierung falsch" ] || fail "first line: $out"
+echo "$out" | grep -qx "Fehler in Zeile : 3" || fail "no message lines: $out"
+cmp -s GOOD.KBF before.kbf || fail "the old code file was changed"
+
+# An error inside an include file names that file and its line.
+printf 'NOP\r\nFOO BAR\r\n' > PART.KTF
+printf 'NOP\r\nINCL PART.KTF\r\n' > MAIN.KTF
+set +e; out=$("$BIN/tukoc" asm MAIN.KTF); rc=$?; set -e
+[ $rc = 1 ] || fail "include error: exit $rc"
+[ "$(echo "$out" | head -1)" = "$WORK/PART.KTF:2: unbekannte Anweisung" ] || fail "include: $out"
+
+# The EEPROM-area warning is a printed message, umlauts come out in UTF-8.
+printf 'ORG $B600\r\nNOP\r\n' > EE.KTF
+out=$("$BIN/tukoc" asm EE.KTF) || fail "eeprom: exit $?"
+echo "$out" | grep -q "Warnung: Code im EEPROM-Bereich" || fail "no warning: $out"
+printf 'NOP\r\nORG 0\r\n' > BACK.KTF
+set +e; out=$("$BIN/tukoc" asm BACK.KTF); rc=$?; set -e
+[ $rc = 1 ] || fail "org backwards: exit $rc"
+echo "$out" | grep -q "ORG rückwärts nicht erlaubt" || fail "no UTF-8 message: $out"
+
+set +e
+"$BIN/tukoc" asm NOSUCH.KTF > /dev/null 2>&1; [ $? = 2 ] || fail "missing file"
+"$BIN/tukoc" > /dev/null 2>&1; [ $? = 2 ] || fail "no arguments"
+"$BIN/tukoc" pascal GOOD.KTF > /dev/null 2>&1; [ $? = 2 ] || fail "pascal not built yet"
+set -e
+echo "tukoc: ok"
