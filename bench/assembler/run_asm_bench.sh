@@ -23,12 +23,13 @@ for name in CODE MIX200K MIX2M LABELS; do
   lines=$(wc -l < "$src")
   best=
   for i in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$bin/tukoc" asm "$src" > "$work/out" || {
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/time" "$bin/tukoc" asm "$src" > "$work/out" || {
       cat "$work/out"; exit 1; }
-    set -- $(cat "$work/time")
-    if [ -z "$best" ] || [ "$(echo "$1 < $best" | bc)" = 1 ]; then best=$1; mem=$2; fi
+    ns=$(( $(date +%s%N) - start ))
+    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; mem=$(cat "$work/time"); fi
   done
   bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
-  rate=$(echo "if ($best > 0) $lines / $best else 0" | bc)
-  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$best" "$rate" "$mem" "$bytes"
+  rate=$(( lines * 1000000000 / best ))
+  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$(echo "scale=4; $best / 1000000000" | bc)" "$rate" "$mem" "$bytes"
 done

@@ -27,9 +27,15 @@ constexpr size_t LabelMax = 9;
 // are resolved can be shown at its line.
 struct ReferenceLine {
   std::string Name;
-  std::string Path;
+  bool InInclude;      // in the include file then open, else in the main file
   int32_t FileLine;
   int32_t MainLine;
+  uint32_t IncludeNumber;  // which include file of the run (0 for the first)
+};
+
+struct ReferenceLines {
+  std::vector<ReferenceLine> lines;
+  std::vector<std::string> includePaths;  // in the order the include files were opened
 };
 
 struct AsmState {
@@ -82,7 +88,7 @@ struct AsmState {
 
   // The printer channel's first failure in this run; the assembly goes on.
   std::string PrinterError;
-  std::vector<ReferenceLine>* References = nullptr;  // when the caller keeps them
+  ReferenceLines* References = nullptr;  // when the caller keeps them
   std::string PrintBuffer;
 };
 

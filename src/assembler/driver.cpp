@@ -133,7 +133,7 @@ namespace {
 void RunAssembler(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& source,
                   NameTable& names, FixupList& fixups, CodeBuffer& code,
                   uint16_t& LocationCounter, uint16_t& VariableCounter,
-                  std::string* printerError, std::vector<ReferenceLine>* references) {
+                  std::string* printerError, ReferenceLines* references) {
   AsmState s(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
              VariableCounter);
   s.References = references;
@@ -160,9 +160,8 @@ namespace {
 
 // The forward reference behind a message of ResolveFixups: the oldest one of the name
 // the message names.
-const ReferenceLine* FailedReference(const std::vector<ReferenceLine>& refs,
-                                     const std::string& message) {
-  for (const ReferenceLine& r : refs) {
+const ReferenceLine* FailedReference(const ReferenceLines& refs, const std::string& message) {
+  for (const ReferenceLine& r : refs.lines) {
     if (message == r.Name + " nicht deklariert" ||
         message.starts_with("Adresse von " + r.Name + " nicht") ||
         message == "Branch auf " + r.Name + " zu lang")
@@ -202,7 +201,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     return false;
   }
   std::string printerError;
-  std::vector<ReferenceLine> references;
+  ReferenceLines references;
   RunAssembler(AsmModeFile, sourceEnded, listing, *source, names, fixups, code,
                locationCounter, variableCounter, &printerError, &references);
   CloseSource(*source);
@@ -223,7 +222,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     rep.ErrorMessage = lines.Get(5);
     rep.ErrorPath = path;
     if (const ReferenceLine* r = FailedReference(references, rep.ErrorMessage)) {
-      rep.ErrorPath = r->Path;
+      if (r->InInclude) rep.ErrorPath = references.includePaths[r->IncludeNumber];
       rep.ErrorFileLine = r->FileLine;
       files.ErrorLine = r->MainLine;
     }

@@ -275,10 +275,9 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
   if (!NoError(s)) return;
   AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code);
   if (s.References) {
-    const SourceState& src = s.Source;
-    s.References->push_back({s.LastLabelName,
-                             src.InInclude ? src.IncludeFile.path : src.MainFile.path,
-                             s.LineFileNumber, s.LineNumber});
+    uint32_t include = uint32_t(s.References->includePaths.size());
+    s.References->lines.push_back({s.LastLabelName, s.Source.InInclude, s.LineFileNumber,
+                                   s.LineNumber, include ? include - 1 : 0});
   }
 }
 

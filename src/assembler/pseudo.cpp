@@ -186,6 +186,7 @@ void DoINCL(AsmState& s) {
     return;
   }
   s.Source.IncludeFromLine = line;
+  if (s.References) s.References->includePaths.push_back(s.Source.IncludeFile.path);
 }
 
 void DoIF(AsmState& s) {

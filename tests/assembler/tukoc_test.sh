@@ -27,6 +27,13 @@ set +e; out=$("$BIN/tukoc" asm MAIN.KTF); rc=$?; set -e
 [ $rc = 1 ] || fail "include error: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/PART.KTF:2: unbekannte Anweisung" ] || fail "include: $out"
 
+# A forward reference that fails at the end is shown at the line that made it.
+printf 'NOP\r\nJMP NOWHERE\r\n' > PART2.KTF
+printf 'NOP\r\nNOP\r\nINCL PART2.KTF\r\nJMP ALSONOT\r\n' > MAIN2.KTF
+set +e; out=$("$BIN/tukoc" asm MAIN2.KTF); rc=$?; set -e
+[ $rc = 1 ] || fail "fixup error: exit $rc"
+[ "$(echo "$out" | head -1)" = "$WORK/PART2.KTF:2: NOWHERE nicht deklariert" ] || fail "fixup: $out"
+
 # The EEPROM-area warning is a printed message, umlauts come out in UTF-8.
 printf 'ORG $B600\r\nNOP\r\n' > EE.KTF
 out=$("$BIN/tukoc" asm EE.KTF) || fail "eeprom: exit $?"
