@@ -170,7 +170,8 @@ std::string HistoryLine(LineHistory& history) {
   int p = history.position;
   int steps = 0, count = 0;
   bool foundCR = false;
-  while (steps < history.filled) {
+  const int filled = int(std::min<int64_t>(history.filled, HistorySize));
+  while (steps < filled) {
     p = p == 0 ? HistorySize - 1 : p - 1;
     ++steps;
     if (history.text[p] == '\r') {
@@ -180,7 +181,7 @@ std::string HistoryLine(LineHistory& history) {
     ++count;
   }
   history.position = p;
-  history.filled -= steps;
+  history.filled = filled - steps;
   int start = foundCR ? p + 1 : p;
   std::string line;
   for (int i = 0; i < std::min(count, 75); ++i) line += history.text[(start + i) % HistorySize];

@@ -25,9 +25,9 @@ constexpr size_t BasicNameMax = 19;
 struct LineHistory {
   char text[HistorySize];
   int position = 1;   // the write position
-  // Positions behind the write position that hold characters recorded since the
-  // last clear (the CR at position 0 included); HistoryLine stops there.
-  int filled = 1;
+  // Characters recorded since the last clear (the CR at position 0 included); only
+  // the last HistorySize of them are still in the ring, HistoryLine stops there.
+  int64_t filled = 1;
 };
 
 // One source file with the buffer the reader takes its characters from.
@@ -102,8 +102,8 @@ void CountLine(SourceState& state);
 
 inline void RecordChar(LineHistory& history, uint8_t c) {
   history.text[history.position] = char(c);
-  if (++history.position == HistorySize) history.position = 0;
-  if (history.filled < HistorySize) ++history.filled;
+  history.position = history.position == HistorySize - 1 ? 0 : history.position + 1;
+  ++history.filled;
 }
 
 // Delivers the next character into CurChar: 0 at the end of the text and after the

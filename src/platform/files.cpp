@@ -292,10 +292,48 @@ int TextReader::Get() {
 
 size_t TextReader::Read(uint8_t* out, size_t max) {
   size_t n = 0;
-  while (n < max) {
+  while (n + 2 <= max) {
+    if (lfDue_ || ahead_ != -2 || ended_ || !file_) {
+      // Pending state goes the character-wise way.
+      int c = Get();
+      if (c < 0) break;
+      out[n++] = uint8_t(c);
+      continue;
+    }
+    // A raw chunk that fits even if every byte becomes a CR LF pair.
+    uint8_t raw[4096];
+    size_t want = std::min(sizeof raw, (max - n) / 2);
+    size_t got = fread(raw, 1, want, file_);
+    if (got == 0) {
+      if (ferror(file_)) failed_ = true;
+      ended_ = true;
+      break;
+    }
+    for (size_t i = 0; i < got; ++i) {
+      uint8_t c = raw[i];
+      if (c == 26) {  // Ctrl-Z ends a DOS text
+        ended_ = true;
+        return n;
+      }
+      if (c != '\r' && c != '\n') {
+        out[n++] = c;
+        continue;
+      }
+      out[n++] = '\r';
+      out[n++] = '\n';
+      if (c == '\r') {
+        if (i + 1 < got) {
+          if (raw[i + 1] == '\n') ++i;
+        } else {
+          int next = Raw();
+          if (next != '\n') ahead_ = next;
+        }
+      }
+    }
+  }
+  if (max == 1) {
     int c = Get();
-    if (c < 0) break;
-    out[n++] = uint8_t(c);
+    if (c >= 0) out[n++] = uint8_t(c);
   }
   return n;
 }

@@ -83,6 +83,26 @@ TEST(SourceReader, LargeFilePassesThroughTheBuffer) {
   EXPECT_EQ(f.state.MainLine, 30001);
 }
 
+TEST(SourceReader, LineEndsAtEveryPlaceOfTheReadChunks) {
+  // The reader takes the file in chunks of some thousand bytes; a line end may fall on
+  // either side of a chunk border.
+  for (int k = 4085; k <= 4100; ++k) {
+    for (std::string end : {"\r\n", "\r", "\n", "\r\r", "\n\r", "\x1A"}) {
+      std::string text = std::string(size_t(k), 'a') + end + "b\r\n";
+      std::string expected = std::string(size_t(k), 'a');
+      if (end != "\x1A") {
+        for (size_t i = 0; i < end.size(); ++i)
+          if (end[i] == '\n' || end[i] == '\r') expected += "\r\n";
+        if (end == "\r\n") expected = std::string(size_t(k), 'a') + "\r\n";
+        expected += "b\r\n";
+      }
+      SourceFixture f;
+      f.Open(text);
+      ASSERT_EQ(ReadAll(f.state), expected) << k << " " << int(end[0]);
+    }
+  }
+}
+
 TEST(HistoryLine, WalksBackLineByLine) {
   LineHistory h;
   ClearLineHistory(h);
