@@ -95,10 +95,10 @@ std::string ResolvePath(std::string_view dosName) {
   std::string name(dosName);
   std::replace(name.begin(), name.end(), '\\', '/');
   std::string path;
+  size_t pos = 0;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
     path = DriveDirectory(name[0]);
-    name.erase(0, 2);
-    while (!name.empty() && name[0] == '/') name.erase(0, 1);
+    pos = 2;
   } else if (!name.empty() && name[0] == '/') {
     path = "/";
   } else {
@@ -106,7 +106,6 @@ std::string ResolvePath(std::string_view dosName) {
   }
   // Component by component: an exact match first, then one that differs only in case,
   // else the name as written (a file about to be created).
-  size_t pos = 0;
   bool found = true;
   while (pos <= name.size()) {
     size_t slash = name.find('/', pos);
