@@ -1,11 +1,28 @@
 // Writes the generated assembly sources of the assembler benchmark to stdout.
 //
-//   asm_source_gen mix LINES     instruction forms and declarations, LINES lines
-//   asm_source_gen code          only instruction lines, as many as fit in 64 KiB
+//   asm_source_gen code          only instruction lines: rounds of every instruction
+//                                form, as many rounds as fit in 62 000 bytes of code
+//   asm_source_gen mix LINES     a source of LINES lines: the same instruction rounds,
+//                                spread in blocks among declaration units
 //   asm_source_gen labels COUNT  COUNT labels in ascending order, each referenced
 //                                forward (a fixup) and backward (an expression)
 //
-// Every line ends in CR LF, as TUKO's text files do.
+// A round is every instruction in every addressing mode it has (about 230 lines, 520
+// bytes of code) with its four labels: a direct address defined before the round, an
+// extended one after it (forward references), the start and the end of its branches.
+// The image ends at $FFFF, so a long source cannot be all instructions; the rest of a
+// mix is units of 20 lines shaped like the parts of a real source that produce no code:
+//
+//   2 comment lines       a rule and a title, 60 to 70 characters
+//   1 equate              a label, an expression over the previous unit's equate
+//   1 comment line        what the conditional part is for
+//   1 IF with a 0 value   its operand subtracts a label from itself
+//   7 instruction lines   assembled only for another board: read, not encoded
+//   1 ELSE, 1 storage line with a label (RMB), 1 ENDIF
+//   1 star comment line, 4 blank lines
+//
+// so a mix has a label every 10 lines, about half its lines carry a comment, and 35
+// characters a line on the average. Every line ends in CR LF, as TUKO's text files do.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,23 +102,41 @@ int RoundBytes() {
   return n;
 }
 
-// The declarations between the instruction lines: equates with expressions, storage,
-// comments, a label alone, and a skipped conditional part. Eight lines, no code.
-void EmitFiller(long unit) {
+// One declaration unit of 20 lines (see the top of this file); no code.
+void EmitUnit(long unit) {
   char buf[160];
-  if (unit == 0) std::snprintf(buf, sizeof buf, "E%07ld  EQU  $1234+%%1010*2-7 ; first equate", unit);
-  else std::snprintf(buf, sizeof buf, "E%07ld  EQU  E%07ld+3*2-$10/2 ; equate with expression", unit, unit - 1);
+  Line(";----------------------------------------------------------------------");
+  std::snprintf(buf, sizeof buf, "; Baustein %06ld: Messwert lesen, begrenzen und ablegen", unit);
   Line(buf);
-  Line("; a comment line that explains what the next lines do");
-  std::snprintf(buf, sizeof buf, "V%07ld  RMB  4              storage, no code", unit);
+  Line("");
+  if (unit == 0)
+    std::snprintf(buf, sizeof buf, "P%06ld  EQU  $1000+%%1010*2-7  Portregister des Bausteins", unit);
+  else
+    std::snprintf(buf, sizeof buf, "P%06ld  EQU  P%06ld+2*3-$10/4  Portregister, aus dem vorigen", unit,
+                  unit - 1);
   Line(buf);
-  std::snprintf(buf, sizeof buf, "L%07ld", unit);
+  Line("");
+  Line("; Die folgenden Befehle gelten nur fuer die zweite Platine");
+  std::snprintf(buf, sizeof buf, "         IF   P%06ld-P%06ld  zweite Platine?", unit, unit);
   Line(buf);
-  Line("         IF   0");
-  Line("         LDAA $1234,X         skipped while the condition is 0");
+  std::snprintf(buf, sizeof buf, "         LDAA P%06ld        Messwert holen", unit);
+  Line(buf);
+  Line("         ANDA #%00001111       nur die unteren vier Bits");
+  Line("         CMPA #$0C             Grenze erreicht?");
+  Line("         BHI  *+4");
+  Line("         STAA 4,Y              ablegen");
+  Line("         BSET 1,X #$80         Meldebit setzen");
+  Line("         JSR  AUSGABE");
+  Line("         ELSE");
+  std::snprintf(buf, sizeof buf, "W%06ld  RMB  2                Arbeitszelle der ersten Platine", unit);
+  Line(buf);
   Line("         ENDIF");
-  Line("* a star comment line");
+  Line("");
+  std::snprintf(buf, sizeof buf, "* Ende von Baustein %06ld", unit);
+  Line(buf);
+  Line("");
 }
+constexpr int UnitLines = 20;
 
 // Direct and extended labels of a round: D before it, X after it.
 void EmitRoundLabelsBefore(const char* suffix, int round) {
@@ -116,29 +151,29 @@ void EmitRoundLabelsAfter(const char* suffix) {
   Line(buf);
 }
 
-// Instruction lines spread evenly among filler units; the code stays inside 64 KiB.
+// The instruction rounds, spread in blocks among the declaration units; the code stays
+// inside 64 KiB. The last lines up to LINES are comment lines.
 void Mix(long lines, bool codeOnly) {
   const int budget = 62000;
   long rounds = budget / RoundBytes();
   long roundLines = RoundCount + 2;  // forms plus the two label lines
   if (!codeOnly && rounds * roundLines > lines / 2) rounds = lines / 2 / roundLines;
-  long codeLines = rounds * roundLines;
-  long fillerUnits = codeOnly ? 0 : (lines - codeLines - 1) / 8;
+  long codeLines = 1 + rounds * roundLines;
+  long units = codeOnly ? 0 : (lines - codeLines) / UnitLines;
   Line("         VARD $0100");
   long unit = 0;
   for (long r = 0; r < rounds; ++r) {
+    // The units due before this round.
+    for (long due = units * r / rounds; unit < due;) EmitUnit(unit++);
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "%05ld", r);
     EmitRoundLabelsBefore(suffix, int(r));
-    // Filler units due before each form, so both kinds of line spread over the file.
-    for (int i = 0; i < RoundCount; ++i) {
-      long due = fillerUnits * (r * RoundCount + i + 1) / (rounds * RoundCount);
-      while (unit < due) EmitFiller(unit++);
-      EmitForm(RoundForms[i], suffix);
-    }
+    for (const Form& f : RoundForms) EmitForm(f, suffix);
     EmitRoundLabelsAfter(suffix);
   }
-  while (unit < fillerUnits) EmitFiller(unit++);
+  while (unit < units) EmitUnit(unit++);
+  if (codeOnly) return;
+  for (long n = codeLines + units * UnitLines; n < lines; ++n) Line("; Ende des Programms");
 }
 
 // COUNT labels defined in ascending order. Each is referenced forward by the DB line

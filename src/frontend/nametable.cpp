@@ -1,4 +1,5 @@
-// The name table: a height-balanced binary search tree over an array of entries.
+// The name table: a height-balanced binary search tree over an array of entries, and a
+// hash index over the same entries for lookups.
 #include "frontend/nametable.h"
 
 #include <algorithm>
@@ -7,24 +8,77 @@
 namespace tuko {
 namespace {
 
+// A name as two numbers that compare like its bytes: the first eight bytes high byte
+// first, then the ninth byte and the length. The zero fill sorts a shorter name before
+// its extensions, and the length tells a name from the same name with zero bytes added.
 struct Key {
-  char name[NameMax] = {};
-  uint8_t length = 0;
+  uint64_t high = 0;
+  uint32_t low = 0;
 };
 
-Key MakeKey(std::string_view name) {
+// `bytes` holds the name zero-filled to nine bytes.
+Key PackKey(const uint8_t* bytes, size_t length) {
   Key key;
-  key.length = uint8_t(std::min(name.size(), NameMax));
-  std::memcpy(key.name, name.data(), key.length);
+  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+  key.low = uint32_t(bytes[8]) << 8 | uint32_t(length);
   return key;
 }
 
-// Byte order of the names: the zero fill sorts a shorter name before its extensions.
-int Compare(const Key& key, const NameEntry& entry) {
-  int c = std::memcmp(key.name, entry.name, NameMax);
-  if (c != 0) return c;
-  return int(key.length) - int(entry.length);
+Key MakeKey(std::string_view name) {
+  uint8_t bytes[NameMax] = {};
+  size_t length = std::min(name.size(), NameMax);
+  std::memcpy(bytes, name.data(), length);
+  return PackKey(bytes, length);
 }
+
+// The entries keep their names zero-filled.
+Key KeyOf(const NameEntry& entry) {
+  return PackKey(reinterpret_cast<const uint8_t*>(entry.name), entry.length);
+}
+
+bool Same(const Key& a, const Key& b) { return a.high == b.high && a.low == b.low; }
+bool Less(const Key& a, const Key& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+// ---- Hash index ------------------------------------------------------------------
+
+// Every byte of the name reaches every bit of the slot number.
+size_t Slot(const Key& key, size_t mask) {
+  uint64_t h = key.high ^ uint64_t(key.low) << 40;
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return size_t(h) & mask;
+}
+
+// The entry of a key, or -1.
+int32_t FindEntry(const NameTable& t, const Key& key) {
+  if (t.index.empty()) return -1;
+  size_t mask = t.index.size() - 1;
+  for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+    int32_t n = t.index[i];
+    if (n < 0 || Same(KeyOf(t.entries[n]), key)) return n;
+  }
+}
+
+void IndexEntry(NameTable& t, int32_t n) {
+  size_t mask = t.index.size() - 1;
+  size_t i = Slot(KeyOf(t.entries[n]), mask);
+  while (t.index[i] >= 0) i = (i + 1) & mask;
+  t.index[i] = n;
+}
+
+// Keeps the index at most half full, so a probe ends after a slot or two.
+void MakeRoom(NameTable& t) {
+  if (2 * (t.entries.size() + 1) <= t.index.size()) return;
+  t.index.assign(std::max<size_t>(64, 2 * t.index.size()), -1);
+  for (size_t n = 0; n < t.entries.size(); ++n) IndexEntry(t, int32_t(n));
+}
+
+// ---- Tree ------------------------------------------------------------------------
 
 int Height(const NameTable& t, int32_t n) { return n < 0 ? 0 : t.entries[n].height; }
 
@@ -69,53 +123,51 @@ int32_t Balance(NameTable& t, int32_t n) {
   return n;
 }
 
-// Recursion only as deep as the balanced tree is high (under 50 levels).
-int32_t Insert(NameTable& t, int32_t n, const Key& key, uint8_t kind, uint16_t value,
-               bool& added) {
+// Hangs the new entry `fresh` (whose name is not yet in the tree) below `n`. Above the
+// first subtree whose height stays the same nothing changes, so the balancing stops
+// there. Recursion only as deep as the balanced tree is high (under 50 levels).
+int32_t Insert(NameTable& t, int32_t n, const Key& key, int32_t fresh, bool& grew) {
   if (n < 0) {
-    NameEntry e;
-    std::memcpy(e.name, key.name, NameMax);
-    e.length = key.length;
-    e.kind = kind;
-    e.value = value;
-    t.entries.push_back(e);
-    added = true;
-    return int32_t(t.entries.size() - 1);
+    grew = true;
+    return fresh;
   }
-  int c = Compare(key, t.entries[n]);
-  if (c == 0) return n;
-  if (c < 0) {
-    int32_t child = Insert(t, t.entries[n].left, key, kind, value, added);
+  if (Less(key, KeyOf(t.entries[n]))) {
+    int32_t child = Insert(t, t.entries[n].left, key, fresh, grew);
     t.entries[n].left = child;
   } else {
-    int32_t child = Insert(t, t.entries[n].right, key, kind, value, added);
+    int32_t child = Insert(t, t.entries[n].right, key, fresh, grew);
     t.entries[n].right = child;
   }
-  return added ? Balance(t, n) : n;
-}
-
-int32_t Find(const NameTable& t, std::string_view name) {
-  const Key key = MakeKey(name);
-  int32_t n = t.root;
-  while (n >= 0) {
-    int c = Compare(key, t.entries[n]);
-    if (c == 0) return n;
-    n = c < 0 ? t.entries[n].left : t.entries[n].right;
-  }
-  return -1;
+  if (!grew) return n;
+  int before = t.entries[n].height;
+  n = Balance(t, n);
+  grew = t.entries[n].height > before;
+  return n;
 }
 
 }  // namespace
 
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
-  bool added = false;
-  table.root = Insert(table, table.root, MakeKey(name), kind, value, added);
-  return added;
+  const Key key = MakeKey(name);
+  if (FindEntry(table, key) >= 0) return false;
+  MakeRoom(table);
+  NameEntry e;
+  e.length = uint8_t(std::min(name.size(), NameMax));
+  std::memcpy(e.name, name.data(), e.length);
+  std::memset(e.name + e.length, 0, NameMax - e.length);
+  e.kind = kind;
+  e.value = value;
+  table.entries.push_back(e);
+  int32_t fresh = int32_t(table.entries.size() - 1);
+  IndexEntry(table, fresh);
+  bool grew = false;
+  table.root = Insert(table, table.root, key, fresh, grew);
+  return true;
 }
 
 bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
                 uint16_t& value) {
-  int32_t n = Find(table, name);
+  int32_t n = FindEntry(table, MakeKey(name));
   if (n < 0) return false;
   kind = table.entries[n].kind;
   value = table.entries[n].value;
@@ -123,13 +175,15 @@ bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
 }
 
 NameEntry* FindName(NameTable& table, std::string_view name) {
-  int32_t n = Find(table, name);
+  int32_t n = FindEntry(table, MakeKey(name));
   return n < 0 ? nullptr : &table.entries[n];
 }
 
 void FreeNameTable(NameTable& table) {
   table.entries.clear();
   table.entries.shrink_to_fit();
+  table.index.clear();
+  table.index.shrink_to_fit();
   table.root = -1;
 }
 

@@ -30,11 +30,14 @@ struct NameEntry {
 };
 
 // A binary search tree ordered by the byte order of the names, kept balanced so that
-// names inserted in ascending order (L0001, L0002, ...) are still found in logarithmic
-// time. The entries live in one array; freeing is clearing it.
+// names inserted in ascending order (L0001, L0002, ...) still go in in logarithmic
+// time. The entries live in one array; freeing is clearing it. Beside the tree, an
+// open-addressed hash index over the same entries answers lookups without walking it;
+// the tree gives the order of the listing.
 struct NameTable {
   std::vector<NameEntry> entries;
   int32_t root = -1;
+  std::vector<int32_t> index;  // entry numbers, -1 for a free slot; a power of two long
 };
 
 // Adds a name; a name already present keeps its first kind and value. True when the
