@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -76,7 +77,11 @@ TEST(NameTable, HundredThousandOrderedNamesStayBalanced) {
 TEST(NameTable, RandomOrderAndFindName) {
   NameTable t;
   std::vector<std::string> names;
-  for (int i = 0; i < 2000; ++i) names.push_back("N" + std::to_string(i * 7919 % 10007));
+  char name[16];
+  for (int i = 0; i < 2000; ++i) {
+    std::snprintf(name, sizeof name, "N%d", i * 7919 % 10007);
+    names.push_back(name);
+  }
   std::mt19937 rng(5);
   std::shuffle(names.begin(), names.end(), rng);
   for (const auto& n : names) InsertName(t, n, 49, 1);
@@ -90,6 +95,42 @@ TEST(NameTable, RandomOrderAndFindName) {
   ASSERT_TRUE(LookupName(t, names[10], kind, value));
   EXPECT_EQ(value, 0xBEEF);
   EXPECT_EQ(FindName(t, "NOPE"), nullptr);
+}
+
+// Lookups go through the hash index, the listing through the tree: both must know the
+// same names. Short random names over a small alphabet give many shared prefixes, names
+// that differ only in the cut ninth character, zero bytes and bytes above 127.
+TEST(NameTable, IndexAndTreeAgreeOnRandomNames) {
+  std::mt19937 rng(11);
+  const char alphabet[] = {'A', 'B', 'Z', '0', '9', '_', '\0', '\x84', '\xFF'};
+  auto randomName = [&] {
+    std::string n(1 + rng() % 12, 'A');
+    for (char& c : n) c = alphabet[rng() % sizeof alphabet];
+    return n;
+  };
+  NameTable t;
+  std::map<std::string, uint16_t> expected;  // cut to nine, first value stays
+  for (int i = 0; i < 60000; ++i) {
+    std::string n = randomName();
+    std::string cut = n.substr(0, NameMax);
+    bool fresh = !expected.count(cut);
+    if (fresh) expected[cut] = uint16_t(i);
+    ASSERT_EQ(InsertName(t, n, 48, uint16_t(i)), fresh) << i;
+  }
+  uint8_t kind;
+  uint16_t value;
+  for (int i = 0; i < 60000; ++i) {
+    std::string n = randomName();
+    auto it = expected.find(n.substr(0, NameMax));
+    ASSERT_EQ(LookupName(t, n, kind, value), it != expected.end()) << i;
+    if (it != expected.end()) {
+      ASSERT_EQ(value, it->second);
+    }
+  }
+  std::vector<std::string> listed = InOrder(t), names;
+  for (const auto& [name, v] : expected) names.push_back(name);
+  EXPECT_EQ(listed, names);  // std::string orders by unsigned bytes, as the tree must
+  EXPECT_LE(t.entries[t.root].height, int(1.45 * std::log2(names.size())) + 1);
 }
 
 }  // namespace
