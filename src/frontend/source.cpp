@@ -20,15 +20,23 @@ SourceFile& ActiveFile(SourceState& state) {
   return state.InInclude ? state.IncludeFile : state.MainFile;
 }
 
-// Points the fast path at the unread characters of a file.
+// Points the fast path at the unread characters of a file; a character given back
+// keeps it closed. What was read before has been recorded or cleared by the caller.
 void Aim(SourceState& state, SourceFile& file) {
   state.Next = file.buffer.get() + file.pos;
-  state.Limit = file.buffer.get() + file.fill;
+  state.End = file.buffer.get() + file.fill;
+  state.Limit = state.PushedBack ? state.Next : state.End;
+  state.Unrecorded = state.Next;
+}
+
+void Unaim(SourceState& state) {
+  state.Next = state.Limit = state.End = state.Unrecorded = nullptr;
 }
 
 // Takes the next piece of the active file into its buffer. False at its end; a read
 // error is reported and ends the text too.
 bool Refill(SourceState& state) {
+  SyncHistory(state);  // before the buffer is overwritten
   SourceFile& file = ActiveFile(state);
   if (file.ended) return false;
   file.fill = file.reader.Read(file.buffer.get(), SourceBufferSize);
@@ -80,7 +88,7 @@ bool OpenSource(SourceState& state, const std::string& path) {
   state.CurChar = 0;
   state.Messages.Clear();
   ClearLineHistory(state.History);
-  state.Next = state.Limit = nullptr;
+  Unaim(state);
   return state.MainFile.reader.Open(path);
 }
 
@@ -88,7 +96,7 @@ void CloseSource(SourceState& state) {
   state.MainFile.reader.Close();
   state.IncludeFile.reader.Close();
   state.InInclude = false;
-  state.Next = state.Limit = nullptr;
+  Unaim(state);
 }
 
 bool OpenIncludeFile(SourceState& state, std::string_view name) {
@@ -130,23 +138,25 @@ void NextCharSlow(SourceState& state) {
   if (state.PushedBack) {
     state.CurChar = state.SavedChar;
     state.PushedBack = false;
+    state.Limit = state.End;
     return;
   }
-  if (state.Next == state.Limit && !Refill(state) && state.NoError && state.InInclude) {
+  if (state.Next == state.End && !Refill(state) && state.NoError && state.InInclude) {
     // The include file has ended: back to the main file where it was left.
     state.IncludeFile.reader.Close();
     state.InInclude = false;
     ClearLineHistory(state.History);
     Aim(state, state.MainFile);
-    if (state.Next == state.Limit) Refill(state);
+    if (state.Next == state.End) Refill(state);
   }
   if (!state.NoError) {
     state.CurChar = 0;
     return;
   }
-  if (state.Next == state.Limit) {
+  if (state.Next == state.End) {
     state.CurChar = 0;
     state.AtTextEnd = true;
+    SyncHistory(state);
     RecordChar(state.History, 0);
     return;
   }
@@ -155,8 +165,30 @@ void NextCharSlow(SourceState& state) {
 
 int PeekChar(SourceState& state) {
   if (!state.NoError) return -1;
-  if (state.Next == state.Limit && !Refill(state)) return -1;
+  if (state.Next == state.End && !Refill(state)) return -1;
   return *state.Next;
+}
+
+void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to) {
+  const int64_t count = (to - from) - std::count(from, to, '\n');
+  if (count == 0) return;
+  // Only the last HistorySize characters stay in the ring; the ones before would be
+  // overwritten by them and only move the write position on.
+  const int end = int((history.position + count % HistorySize) % HistorySize);
+  int p = end;
+  for (int64_t kept = std::min<int64_t>(count, HistorySize); kept > 0; --kept) {
+    do --to;
+    while (*to == '\n');
+    p = p == 0 ? HistorySize - 1 : p - 1;
+    history.text[p] = char(*to);
+  }
+  history.position = end;
+  history.filled += count;
+}
+
+void SyncHistory(SourceState& state) {
+  if (state.Unrecorded != state.Next) RecordChars(state.History, state.Unrecorded, state.Next);
+  state.Unrecorded = state.Next;
 }
 
 void ClearLineHistory(LineHistory& history) {
@@ -192,6 +224,7 @@ void ReportError(SourceState& state, std::string_view message) {
   if (!state.NoError) return;
   state.Messages.Clear();
   int32_t line = CurrentLine(state);
+  SyncHistory(state);
   LineHistory& history = state.History;
   if (AtLineEnd(state) && history.filled > 1) {
     // Step back over the line end just read, so line 5 is the line that holds the error.
@@ -215,7 +248,7 @@ void ReportError(SourceState& state, std::string_view message) {
   state.ErrorFileLine = line;
   state.NoError = false;
   // Nothing is read after the first error.
-  state.Next = state.Limit = nullptr;
+  Unaim(state);
 }
 
 void HandOverError(const SourceState& state, MessageLines& lines, FileSelection& files) {

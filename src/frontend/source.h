@@ -79,9 +79,16 @@ struct SourceState {
   // Where the progress figure moves; none in tests and the command-line translator.
   Screen* ProgressScreen = nullptr;
 
-  // The unread characters of the file being read; NextChar's fast path.
+  // The unread characters of the file being read run from Next to End. NextChar's fast
+  // path takes them while Next != Limit; a given-back character closes it by setting
+  // Limit to Next, so the fast path has no test of its own for that.
   const uint8_t* Next = nullptr;
   const uint8_t* Limit = nullptr;
+  const uint8_t* End = nullptr;
+  // The characters from here up to Next have been read but are not yet in History: the
+  // ring is filled from the buffer when it is needed (SyncHistory), not with a store
+  // for every character read.
+  const uint8_t* Unrecorded = nullptr;
 };
 
 // Opens the main file and sets the state up for the first character: no include, no
@@ -105,15 +112,19 @@ inline void RecordChar(LineHistory& history, uint8_t c) {
   history.position = history.position == HistorySize - 1 ? 0 : history.position + 1;
   ++history.filled;
 }
+// Records the characters of a piece of text that are not LF, as RecordChar one by one
+// would.
+void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to);
+// Brings History up to date with the characters read so far.
+void SyncHistory(SourceState& state);
 
 // Delivers the next character into CurChar: 0 at the end of the text and after the
 // first error; an include file's end returns to the main file.
 inline void NextChar(SourceState& state) {
-  if (state.Next != state.Limit && !state.PushedBack) {
+  if (state.Next != state.Limit) {
     uint8_t c = *state.Next++;
     state.CurChar = c;
     if (c == '\r') CountLine(state);
-    if (c != '\n') RecordChar(state.History, c);
     return;
   }
   NextCharSlow(state);
@@ -123,6 +134,7 @@ inline void NextChar(SourceState& state) {
 inline void PushBackChar(SourceState& state) {
   state.SavedChar = state.CurChar;
   state.PushedBack = true;
+  state.Limit = state.Next;
 }
 
 // The character that follows CurChar in the file being read, without reading it; -1 at

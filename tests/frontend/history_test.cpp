@@ -1,0 +1,199 @@
+// The reader fills its LineHistory from the file buffer only when it is needed. These
+// tests hold it against a plain reader that records every character into the ring as
+// it delivers it, over random texts with long lines, include files, given-back
+// characters, look-aheads and errors at many places.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "frontend/source.h"
+#include "frontend_helper.h"
+
+namespace tuko {
+namespace {
+
+// CR LF, a lone CR and a lone LF all become CR LF; a Ctrl-Z ends the text.
+std::string Normalised(const std::string& raw) {
+  std::string out;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == 26) break;
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The reader as the rules describe it, one character at a time, one store into the
+// ring for every character that is not LF.
+struct PlainReader {
+  std::string main, include;
+  size_t mainPos = 0, includePos = 0;
+  bool inInclude = false, pushedBack = false, atTextEnd = false;
+  uint8_t cur = 0, saved = 0;
+  int32_t mainLine = 1, includeLine = 1;
+  LineHistory history;
+
+  PlainReader() { ClearLineHistory(history); }
+
+  void Next() {
+    if (pushedBack) {
+      cur = saved;
+      pushedBack = false;
+      return;
+    }
+    if (inInclude && includePos == include.size()) {
+      inInclude = false;
+      ClearLineHistory(history);
+    }
+    const std::string& text = inInclude ? include : main;
+    size_t& pos = inInclude ? includePos : mainPos;
+    if (pos == text.size()) {
+      cur = 0;
+      atTextEnd = true;
+      RecordChar(history, 0);
+      return;
+    }
+    cur = uint8_t(text[pos++]);
+    if (cur == '\r') ++(inInclude ? includeLine : mainLine);
+    if (cur != '\n') RecordChar(history, cur);
+  }
+  void PushBack() {
+    saved = cur;
+    pushedBack = true;
+  }
+  int Peek() const {
+    const std::string& text = inInclude ? include : main;
+    size_t pos = inInclude ? includePos : mainPos;
+    return pos < text.size() ? uint8_t(text[pos]) : -1;
+  }
+  void OpenInclude() {
+    inInclude = true;
+    includePos = 0;
+    includeLine = 1;
+    ClearLineHistory(history);
+  }
+  // The lines an error report shows, lines 2 to 5, from a copy of the ring.
+  std::array<std::string, 4> ReportLines() const {
+    LineHistory h = history;
+    int32_t line = inInclude ? includeLine : mainLine;
+    const bool atLineEnd = cur == '\r' || cur == '\n';
+    if (atLineEnd && line > 1) --line;
+    if (atLineEnd && h.filled > 1) {
+      int last = h.position == 0 ? HistorySize - 1 : h.position - 1;
+      if (h.text[last] == '\r') {
+        h.position = last;
+        --h.filled;
+      }
+    }
+    std::array<std::string, 4> lines;
+    lines[3] = HistoryLine(h);
+    if (line > 1) lines[2] = HistoryLine(h);
+    if (line > 2) lines[1] = HistoryLine(h);
+    if (line > 3) lines[0] = HistoryLine(h);
+    return lines;
+  }
+};
+
+// A text of random lines: most short, some longer than the ring, some empty; all three
+// kinds of line end, bytes of every value but Ctrl-Z.
+std::string RandomText(std::mt19937& random, size_t size) {
+  std::string text;
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
+  while (text.size() < size) {
+    int kind = int(random() % 20);
+    size_t length = kind == 0 ? 400 + random() % 1500 : kind == 1 ? 0 : random() % 90;
+    for (size_t i = 0; i < length; ++i) {
+      int c = random() % 10 == 0 ? int(random() % 256) : ' ' + int(random() % 95);
+      if (c == 26 || c == '\r' || c == '\n') c = 'z';
+      text += char(c);
+    }
+    text += ends[random() % 5];
+  }
+  if (random() % 3 == 0) text += "last line without end";
+  return text;
+}
+
+bool SameRing(const LineHistory& a, const LineHistory& b) {
+  return a.position == b.position && a.filled == b.filled &&
+         std::memcmp(a.text, b.text, HistorySize) == 0;
+}
+
+void RunTrial(unsigned seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::string mainRaw = RandomText(random, 20000 + random() % 200000);
+  const std::string includeRaw = random() % 4 == 0 ? "" : RandomText(random, random() % 90000);
+  if (random() % 5 == 0) mainRaw += "\x1A" "never read\r\n";
+  test::SourceFixture f;
+  f.dir.Write("INC.KTF", includeRaw);
+  f.Open(mainRaw);
+  SourceState& s = f.state;
+  PlainReader plain;
+  plain.main = Normalised(mainRaw);
+  plain.include = Normalised(includeRaw);
+
+  const size_t total = plain.main.size() + plain.include.size() + 20;
+  const size_t includeAt = random() % 3 == 0 ? total : random() % plain.main.size();
+  const size_t errorAt = random() % (total + 1);
+  for (size_t step = 0; step < errorAt; ++step) {
+    if (step == includeAt && !s.InInclude) {
+      ASSERT_TRUE(OpenIncludeFile(s, "INC.KTF"));
+      plain.OpenInclude();
+    }
+    const unsigned op = random() % 100;
+    if (op < 5) {
+      PushBackChar(s);
+      plain.PushBack();
+    } else if (op < 8) {
+      ASSERT_EQ(PeekChar(s), plain.Peek()) << step;
+    } else if (op < 9) {
+      SyncHistory(s);
+      ASSERT_TRUE(SameRing(s.History, plain.history)) << step;
+    } else {
+      NextChar(s);
+      plain.Next();
+    }
+    ASSERT_EQ(s.CurChar, plain.cur) << step;
+    ASSERT_EQ(s.InInclude, plain.inInclude) << step;
+    ASSERT_EQ(s.AtTextEnd, plain.atTextEnd) << step;
+    ASSERT_EQ(s.MainLine, plain.mainLine) << step;
+    ASSERT_EQ(s.IncludeLine, plain.includeLine) << step;
+  }
+  const std::array<std::string, 4> expected = plain.ReportLines();
+  ReportError(s, "Fehler");
+  ASSERT_FALSE(s.NoError);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(s.Messages.Get(2 + i), expected[size_t(i)]) << i;
+}
+
+TEST(LineHistory, KeptFromTheBufferAgreesWithThePlainRing) {
+  for (unsigned seed = 1; seed <= 40; ++seed) RunTrial(seed);
+}
+
+TEST(LineHistory, RecordCharsIsRecordCharOneByOne) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    LineHistory one, many;
+    ClearLineHistory(one);
+    ClearLineHistory(many);
+    for (int piece = 0; piece < 8; ++piece) {
+      std::string text;
+      size_t length = random() % (trial % 3 == 0 ? 1500 : 120);
+      for (size_t i = 0; i < length; ++i) text += "ab\r\n\n\0x"[random() % 7];
+      for (char c : text)
+        if (c != '\n') RecordChar(one, uint8_t(c));
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      RecordChars(many, bytes, bytes + text.size());
+      ASSERT_TRUE(SameRing(one, many)) << trial << " " << piece;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tuko
