@@ -31,5 +31,6 @@ for name in CODE MIX200K MIX2M LABELS; do
   done
   bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
   rate=$(( lines * 1000000000 / best ))
-  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$(echo "scale=4; $best / 1000000000" | bc)" "$rate" "$mem" "$bytes"
+  seconds=$(awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }')
+  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$seconds" "$rate" "$mem" "$bytes"
 done

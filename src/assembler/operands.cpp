@@ -354,13 +354,9 @@ void ListValue(AsmState& s, uint16_t value) {
 
 void DefineLineLabel(AsmState& s) {
   if (s.Skipping || s.LineLabel.empty()) return;
-  uint8_t kind = 0;
-  uint16_t value = 0;
-  if (LookupName(s.Names, s.LineLabel, kind, value)) {
+  // A name already present keeps its first definition.
+  if (!InsertName(s.Names, s.LineLabel, LabelKind, s.LineAddress))
     ReportError(s, "Label " + s.LineLabel + " bereits deklariert");
-    return;
-  }
-  InsertName(s.Names, s.LineLabel, LabelKind, s.LineAddress);
 }
 
 // ---- Statement words -------------------------------------------------------------

@@ -43,38 +43,43 @@ bool Less(const Key& a, const Key& b) {
 
 // ---- Hash index ------------------------------------------------------------------
 
-// Every byte of the name reaches every bit of the slot number.
-size_t Slot(const Key& key, size_t mask) {
+// Every byte of the name reaches every bit of the hash: its low bits pick the slot,
+// its high bits are the slot's check.
+uint64_t Hash(const Key& key) {
   uint64_t h = key.high ^ uint64_t(key.low) << 40;
   h ^= h >> 30;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 27;
   h *= 0x94D049BB133111EBull;
   h ^= h >> 31;
-  return size_t(h) & mask;
+  return h;
 }
 
 // The entry of a key, or -1.
 int32_t FindEntry(const NameTable& t, const Key& key) {
   if (t.index.empty()) return -1;
+  uint64_t h = Hash(key);
+  uint32_t check = uint32_t(h >> 32);
   size_t mask = t.index.size() - 1;
-  for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
-    int32_t n = t.index[i];
-    if (n < 0 || Same(KeyOf(t.entries[n]), key)) return n;
+  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+    const NameSlot& slot = t.index[i];
+    if (slot.entry < 0) return -1;
+    if (slot.check == check && Same(KeyOf(t.entries[slot.entry]), key)) return slot.entry;
   }
 }
 
 void IndexEntry(NameTable& t, int32_t n) {
+  uint64_t h = Hash(KeyOf(t.entries[n]));
   size_t mask = t.index.size() - 1;
-  size_t i = Slot(KeyOf(t.entries[n]), mask);
-  while (t.index[i] >= 0) i = (i + 1) & mask;
-  t.index[i] = n;
+  size_t i = size_t(h) & mask;
+  while (t.index[i].entry >= 0) i = (i + 1) & mask;
+  t.index[i] = NameSlot{uint32_t(h >> 32), n};
 }
 
 // Keeps the index at most half full, so a probe ends after a slot or two.
 void MakeRoom(NameTable& t) {
   if (2 * (t.entries.size() + 1) <= t.index.size()) return;
-  t.index.assign(std::max<size_t>(64, 2 * t.index.size()), -1);
+  t.index.assign(std::max<size_t>(64, 2 * t.index.size()), NameSlot{});
   for (size_t n = 0; n < t.entries.size(); ++n) IndexEntry(t, int32_t(n));
 }
 

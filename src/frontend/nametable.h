@@ -34,10 +34,15 @@ struct NameEntry {
 // time. The entries live in one array; freeing is clearing it. Beside the tree, an
 // open-addressed hash index over the same entries answers lookups without walking it;
 // the tree gives the order of the listing.
+struct NameSlot {
+  uint32_t check = 0;   // more bits of the name's hash, so most probes need no entry
+  int32_t entry = -1;   // -1 for a free slot
+};
+
 struct NameTable {
   std::vector<NameEntry> entries;
   int32_t root = -1;
-  std::vector<int32_t> index;  // entry numbers, -1 for a free slot; a power of two long
+  std::vector<NameSlot> index;  // a power of two long, at most half full
 };
 
 // Adds a name; a name already present keeps its first kind and value. True when the
