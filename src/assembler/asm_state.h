@@ -93,34 +93,44 @@ struct AsmState {
 };
 
 // Character layer. The common case, a plain character of the same file, is inline.
+// Loops pass the SourceState they took once, so it stays at hand instead of being
+// fetched again after every character.
 void AsmReadCharSlow(AsmState& s, bool wasInInclude);
-inline void AsmReadChar(AsmState& s) {
-  bool wasInInclude = s.Source.InInclude;
-  NextChar(s.Source);
-  uint8_t c = s.Source.CurChar;
-  if (c != 0 && wasInInclude == s.Source.InInclude) {
+inline void AsmReadChar(AsmState& s, SourceState& source) {
+  bool wasInInclude = source.InInclude;
+  NextChar(source);
+  uint8_t c = source.CurChar;
+  if (c != 0 && wasInInclude == source.InInclude) {
     s.CurrentChar = c;
     return;
   }
   AsmReadCharSlow(s, wasInInclude);
 }
-inline void AsmNextChar(AsmState& s) {
-  AsmReadChar(s);
-  if (s.CurrentChar == 10) AsmReadChar(s);
+inline void AsmNextChar(AsmState& s, SourceState& source) {
+  AsmReadChar(s, source);
+  if (s.CurrentChar == 10) AsmReadChar(s, source);
 }
-void AsmNextUpper(AsmState& s);
+inline uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+inline void AsmNextUpper(AsmState& s, SourceState& source) {
+  AsmNextChar(s, source);
+  s.CurrentChar = Upper(s.CurrentChar);
+}
+inline void AsmReadChar(AsmState& s) { AsmReadChar(s, s.Source); }
+inline void AsmNextChar(AsmState& s) { AsmNextChar(s, s.Source); }
+inline void AsmNextUpper(AsmState& s) { AsmNextUpper(s, s.Source); }
 void SkipBlanks(AsmState& s);
 void NextNonBlankUpper(AsmState& s);
 void ReadComment(AsmState& s);
 void ReadWord(AsmState& s, std::string& destination);
-inline uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 // The one error report of the assembler: the first error counts.
 void ReportError(AsmState& s, std::string_view message);
 inline bool NoError(const AsmState& s) { return s.Source.NoError; }
 
-// Operands.
-void AppendOperand(AsmState& s, char c);
+// Operands. Their text is kept for the listing only.
+inline void AppendOperand(AsmState& s, char c) {
+  if (s.Listing && s.OperandText.size() < AsmWordMax) s.OperandText += c;
+}
 void ParseOperand(AsmState& s, uint16_t& value, bool& wide);
 void NoteForwardReference(AsmState& s, uint8_t kind);
 

@@ -30,46 +30,49 @@ void AsmReadCharSlow(AsmState& s, bool wasInInclude) {
   s.CurrentChar = c;
 }
 
-void AsmNextUpper(AsmState& s) {
-  AsmNextChar(s);
-  s.CurrentChar = Upper(s.CurrentChar);
-}
-
 void SkipBlanks(AsmState& s) {
-  while (s.CurrentChar == ' ') AsmNextChar(s);
+  SourceState& source = s.Source;
+  while (s.CurrentChar == ' ') AsmNextChar(s, source);
 }
 
 void NextNonBlankUpper(AsmState& s) {
-  do AsmNextChar(s);
+  SourceState& source = s.Source;
+  do AsmNextChar(s, source);
   while (s.CurrentChar == ' ');
   s.CurrentChar = Upper(s.CurrentChar);
 }
 
 void ReadComment(AsmState& s) {
+  SourceState& source = s.Source;
   // The text is kept only where it is used: in the listing, and after a statement
   // without operand for the label check.
   if (!s.Listing && !s.NoOperand) {
-    while (s.CurrentChar != 13) AsmNextChar(s);
+    while (s.CurrentChar != 13) AsmNextChar(s, source);
     return;
   }
   while (s.CurrentChar != 13) {
     if (s.LineComment.size() < AsmWordMax) s.LineComment += char(s.CurrentChar);
-    AsmNextChar(s);
+    AsmNextChar(s, source);
   }
 }
 
 void ReadWord(AsmState& s, std::string& destination) {
-  destination.clear();
+  SourceState& source = s.Source;
+  // Gathered here and stored once: appending to the string a character at a time
+  // costs more than reading it.
+  char word[AsmWordMax];
+  size_t length = 0;
   bool tab = false;
   uint8_t c = Upper(s.CurrentChar);
   for (;;) {
     if (c == 9) tab = true;
-    if (destination.size() < AsmWordMax) destination += char(c);
-    AsmNextChar(s);
+    if (length < AsmWordMax) word[length++] = char(c);
+    AsmNextChar(s, source);
     c = s.CurrentChar;
     if (c == 13 || c == ' ' || c == ';') break;
     c = Upper(c);
   }
+  destination.assign(word, length);
   // A tab is no separator: a tab-indented line would be taken as one label and
   // assemble nothing.
   if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
@@ -78,10 +81,6 @@ void ReadWord(AsmState& s, std::string& destination) {
 void ReportError(AsmState& s, std::string_view message) { ReportError(s.Source, message); }
 
 // ---- Operands --------------------------------------------------------------------
-
-void AppendOperand(AsmState& s, char c) {
-  if (s.OperandText.size() < AsmWordMax) s.OperandText += c;
-}
 
 namespace {
 
@@ -104,10 +103,11 @@ void CheckNumberEnd(AsmState& s) {
 }
 
 void ParseLabelReference(AsmState& s, uint16_t& value) {
+  SourceState& source = s.Source;
   s.CurrentChar = Upper(s.CurrentChar);
   if (s.CurrentChar == '<') {
     AppendOperand(s, '<');
-    AsmNextUpper(s);
+    AsmNextUpper(s, source);
   }
   if (s.CurrentChar != '@' && !IsLetter(s.CurrentChar)) {
     ReportError(s, "Operand nicht erlaubt");
@@ -120,7 +120,7 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   while (IsNameChar(s.CurrentChar)) {
     if (length < LabelMax) name[length++] = char(s.CurrentChar);
     AppendOperand(s, char(s.CurrentChar));
-    AsmNextUpper(s);
+    AsmNextUpper(s, source);
   }
   if (s.Mode == AsmModeBasic &&
       (s.CurrentChar == '$' || s.CurrentChar == '%' || s.CurrentChar == ':')) {
@@ -128,7 +128,7 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
     if (length < LabelMax) name[length++] = char(s.CurrentChar);
     else name[LabelMax - 1] = char(s.CurrentChar);
     AppendOperand(s, char(s.CurrentChar));
-    AsmNextUpper(s);
+    AsmNextUpper(s, source);
   }
   s.LastLabelName.assign(name, length);
   uint8_t kind = 0;
@@ -142,6 +142,7 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
 }
 
 void ParseFactor(AsmState& s, uint16_t& value) {
+  SourceState& source = s.Source;
   SkipBlanks(s);
   value = 0;
   if (s.SourceEnded) {
@@ -153,7 +154,7 @@ void ParseFactor(AsmState& s, uint16_t& value) {
   if (c == '$') {
     AppendOperand(s, '$');
     for (;;) {
-      AsmNextUpper(s);
+      AsmNextUpper(s, source);
       c = s.CurrentChar;
       if (IsDigit(c)) AddDigit(s, v, 16, c - '0');
       else if (c >= 'A' && c <= 'F') AddDigit(s, v, 16, c - 'A' + 10);
@@ -164,7 +165,7 @@ void ParseFactor(AsmState& s, uint16_t& value) {
   } else if (c == '%') {
     AppendOperand(s, '%');
     for (;;) {
-      AsmNextChar(s);
+      AsmNextChar(s, source);
       c = s.CurrentChar;
       if (c != '0' && c != '1') break;
       AppendOperand(s, char(c));
@@ -172,7 +173,7 @@ void ParseFactor(AsmState& s, uint16_t& value) {
     }
     CheckNumberEnd(s);
   } else if (c == '\'') {
-    AsmNextChar(s);
+    AsmNextChar(s, source);
     if (s.CurrentChar == 13) {
       // The quote ends the line: taking the line end as the character would read the
       // next line as this one's operand.
@@ -182,23 +183,23 @@ void ParseFactor(AsmState& s, uint16_t& value) {
     AppendOperand(s, '\'');
     AppendOperand(s, char(s.CurrentChar));
     v = s.CurrentChar;
-    AsmNextChar(s);
+    AsmNextChar(s, source);
     if (s.CurrentChar == '\'') {
       AppendOperand(s, '\'');
-      AsmNextChar(s);
+      AsmNextChar(s, source);
     }
   } else if (IsDigit(c)) {
     while (IsDigit(s.CurrentChar)) {
       AppendOperand(s, char(s.CurrentChar));
       AddDigit(s, v, 10, s.CurrentChar - '0');
-      AsmNextChar(s);
+      AsmNextChar(s, source);
     }
     CheckNumberEnd(s);
   } else if (c == '*') {
     // The address of the line, also inside an expression: "*+4".
     AppendOperand(s, '*');
     v = s.LineStart;
-    AsmNextChar(s);
+    AsmNextChar(s, source);
   } else {
     ParseLabelReference(s, value);
     return;
@@ -368,7 +369,7 @@ namespace {
 uint64_t PackWord(std::string_view word) {
   if (word.empty() || word.size() > 8) return 0;
   uint64_t key = 0;
-  memcpy(&key, word.data(), word.size());
+  for (char c : word) key = key << 8 | uint8_t(c);
   return key;
 }
 

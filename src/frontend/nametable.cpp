@@ -3,6 +3,7 @@
 #include "frontend/nametable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tuko {
@@ -19,7 +20,9 @@ struct Key {
 // `bytes` holds the name zero-filled to nine bytes.
 Key PackKey(const uint8_t* bytes, size_t length) {
   Key key;
-  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+  std::memcpy(&key.high, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little)
+    key.high = __builtin_bswap64(key.high);  // the first byte the highest
   key.low = uint32_t(bytes[8]) << 8 | uint32_t(length);
   return key;
 }
