@@ -299,30 +299,39 @@ size_t TextReader::Read(uint8_t* out, size_t max) {
       out[n++] = uint8_t(c);
       continue;
     }
-    // A raw chunk that fits even if every byte becomes a CR LF pair.
-    uint8_t raw[4096];
-    size_t want = std::min(sizeof raw, (max - n) / 2);
+    // A raw chunk that fits even if every byte becomes a CR LF pair, with a NUL behind
+    // it to end the last run.
+    char raw[8192 + 1];
+    size_t want = std::min(sizeof raw - 1, (max - n) / 2);
     size_t got = fread(raw, 1, want, file_);
     if (got == 0) {
       if (ferror(file_)) failed_ = true;
       ended_ = true;
       break;
     }
-    for (size_t i = 0; i < got; ++i) {
-      uint8_t c = raw[i];
+    raw[got] = 0;
+    size_t i = 0;
+    while (i < got) {
+      // The run of plain characters up to the next line end, Ctrl-Z or NUL, in one copy.
+      const size_t run = strcspn(raw + i, "\r\n\x1A");
+      std::memcpy(out + n, raw + i, run);
+      n += run;
+      i += run;
+      if (i == got) break;
+      const uint8_t c = uint8_t(raw[i++]);
+      if (c == 0) {  // a NUL byte of the file is a character like others
+        out[n++] = 0;
+        continue;
+      }
       if (c == 26) {  // Ctrl-Z ends a DOS text
         ended_ = true;
         return n;
       }
-      if (c != '\r' && c != '\n') {
-        out[n++] = c;
-        continue;
-      }
       out[n++] = '\r';
       out[n++] = '\n';
       if (c == '\r') {
-        if (i + 1 < got) {
-          if (raw[i + 1] == '\n') ++i;
+        if (i < got) {
+          if (raw[i] == '\n') ++i;
         } else {
           int next = Raw();
           if (next != '\n') ahead_ = next;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "support/temp_dir.h"
 
 namespace tuko {
@@ -57,6 +61,44 @@ TEST(TextReader, EveryLineEndArrivesAsCrLfAndCtrlZEndsTheText) {
     ASSERT_TRUE(r.Open(t.Path("f.txt")));
     EXPECT_EQ(ReadAll(r), c.text);
     EXPECT_TRUE(r.AtEnd());
+  }
+}
+
+// Read hands out in pieces what Get delivers one by one: random texts of long runs,
+// every kind of line end, NUL bytes and a Ctrl-Z, taken in pieces of many sizes.
+TEST(TextReader, ReadDeliversWhatGetDelivers) {
+  TempDir t;
+  std::mt19937 random(11);
+  const char* const pieces[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
+  for (int trial = 0; trial < 60; ++trial) {
+    std::string file;
+    size_t size = trial < 10 ? random() % 40 : random() % 60000;
+    while (file.size() < size) {
+      if (random() % 3 == 0) {
+        int kind = int(random() % 6);
+        file += kind == 5 ? std::string(1, '\0') : std::string(pieces[kind]);
+      } else {
+        file.append(random() % 200, char('a' + random() % 26));
+      }
+    }
+    if (trial % 7 == 0) file += "\x1A" "after the end\r\n";
+    t.Write("f.txt", file);
+    TextReader byChar;
+    ASSERT_TRUE(byChar.Open(t.Path("f.txt")));
+    const std::string expected = ReadAll(byChar);
+    const size_t sizes[] = {1, 2, 3, 7, 4096, 8193, 16385, 65536};
+    for (size_t max : sizes) {
+      TextReader r;
+      ASSERT_TRUE(r.Open(t.Path("f.txt")));
+      std::string got;
+      std::vector<uint8_t> buffer(max);
+      for (size_t n; (n = r.Read(buffer.data(), max)) > 0;) {
+        ASSERT_LE(n, max);
+        got.append(reinterpret_cast<const char*>(buffer.data()), n);
+      }
+      ASSERT_EQ(got, expected) << trial << " " << max;
+      EXPECT_FALSE(r.Failed());
+    }
   }
 }
 
