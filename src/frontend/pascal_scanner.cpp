@@ -31,9 +31,10 @@ struct CharTables {
   uint8_t symbol[256];   // the code of a single-character symbol
   bool identChar[256];   // letters, digits and "_"
   char upper[256];
-  // The keywords by first letter, for a lookup of a few comparisons.
+  // The keywords by first letter, for a lookup of a few comparisons, and their lengths.
   uint8_t first[26][8];
   uint8_t count[26] = {};
+  uint8_t length[37];
 
   CharTables() {
     std::memset(symbol, NoSymbol, sizeof symbol);
@@ -66,6 +67,7 @@ struct CharTables {
     for (int k = 0; k < 37; ++k) {
       int letter = PascalKeywords[k].word[0] - 'A';
       first[letter][count[letter]++] = uint8_t(k);
+      length[k] = uint8_t(std::strlen(PascalKeywords[k].word));
     }
   }
 };
@@ -77,12 +79,21 @@ bool IsLetter(uint8_t c) { return tables.identChar[c] && !IsDigit(c) && c != '_'
 void ScanIdentifier(SourceState& s) {
   char name[PascalNameMax];
   size_t n = 0;
-  uint8_t c = s.CurChar;
-  do {
-    if (n < PascalNameMax) name[n++] = tables.upper[c];
+  name[n++] = tables.upper[s.CurChar];
+  for (;;) {
+    // The rest of the name straight from the buffer: none of its characters is a line
+    // end, so NextChar would do nothing else for them.
+    const uint8_t* p = s.Next;
+    while (p != s.Limit && tables.identChar[*p]) {
+      if (n < PascalNameMax) name[n++] = tables.upper[*p];
+      ++p;
+    }
+    s.Next = p;
     NextChar(s);
-    c = s.CurChar;
-  } while (tables.identChar[c]);
+    const uint8_t c = s.CurChar;
+    if (!tables.identChar[c]) break;
+    if (n < PascalNameMax) name[n++] = tables.upper[c];
+  }
   s.PascalName.assign(name, n);
   s.PascalToken = LookupPascalKeyword(name, n);
 }
@@ -187,8 +198,9 @@ PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
   const uint8_t letter = uint8_t(word[0] - 'A');
   if (letter >= 26 || length < 2 || length > 9) return PasIdent;
   for (int i = 0; i < tables.count[letter]; ++i) {
-    const PascalKeyword& k = PascalKeywords[tables.first[letter][i]];
-    if (std::strlen(k.word) == length && std::memcmp(k.word, word, length) == 0) return k.code;
+    const int k = tables.first[letter][i];
+    if (tables.length[k] == length && std::memcmp(PascalKeywords[k].word, word, length) == 0)
+      return PascalKeywords[k].code;
   }
   return PasIdent;
 }
