@@ -131,26 +131,28 @@ int32_t Balance(NameTable& t, int32_t n) {
   return n;
 }
 
-// Hangs the new entry `fresh` (whose name is not yet in the tree) below `n`. Above the
-// first subtree whose height stays the same nothing changes, so the balancing stops
-// there. Recursion only as deep as the balanced tree is high (under 50 levels).
-int32_t Insert(NameTable& t, int32_t n, const Key& key, int32_t fresh, bool& grew) {
-  if (n < 0) {
-    grew = true;
-    return fresh;
+// Hangs the new entry `fresh` (whose name is not yet in the tree) where the search for
+// its name ends, then balances the path back up. Above the first subtree whose height
+// stays the same nothing changes, so the balancing stops there.
+void Insert(NameTable& t, const Key& key, int32_t fresh) {
+  int32_t path[64];  // a balanced tree of 2^31 entries is under 45 levels high
+  int depth = 0;
+  for (int32_t n = t.root; n >= 0;) {
+    path[depth++] = n;
+    n = Less(key, KeyOf(t.entries[n])) ? t.entries[n].left : t.entries[n].right;
   }
-  if (Less(key, KeyOf(t.entries[n]))) {
-    int32_t child = Insert(t, t.entries[n].left, key, fresh, grew);
-    t.entries[n].left = child;
-  } else {
-    int32_t child = Insert(t, t.entries[n].right, key, fresh, grew);
-    t.entries[n].right = child;
+  int32_t child = fresh;
+  bool grew = true;
+  while (depth > 0) {
+    int32_t n = path[--depth];
+    if (Less(key, KeyOf(t.entries[n]))) t.entries[n].left = child;
+    else t.entries[n].right = child;
+    if (!grew) return;  // the links above are unchanged
+    int before = t.entries[n].height;
+    child = Balance(t, n);
+    grew = t.entries[child].height > before;
   }
-  if (!grew) return n;
-  int before = t.entries[n].height;
-  n = Balance(t, n);
-  grew = t.entries[n].height > before;
-  return n;
+  t.root = child;
 }
 
 }  // namespace
@@ -168,8 +170,7 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
   table.entries.push_back(e);
   int32_t fresh = int32_t(table.entries.size() - 1);
   IndexEntry(table, fresh);
-  bool grew = false;
-  table.root = Insert(table, table.root, key, fresh, grew);
+  Insert(table, key, fresh);
   return true;
 }
 
