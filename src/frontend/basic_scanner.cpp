@@ -1,6 +1,7 @@
 // The Basic scanner.
 #include "frontend/basic_scanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -75,15 +76,49 @@ struct CharTables {
 
 const CharTables tables;
 
-void ScanWord(SourceState& s, const NameTable& keywords) {
+// The keywords as the name table holds them (cut to 9 characters), chained by length
+// and first letter: a lookup compares a word with one or two keywords at most.
+struct KeywordIndex {
+  static constexpr int8_t None = -1;
+  int8_t head[NameMax + 1][26];
+  int8_t next[101];
+  uint8_t length[101];
+
+  KeywordIndex() {
+    std::memset(head, None, sizeof head);
+    // Each keyword goes to the end of its chain, so the first of two equal names wins,
+    // as in the name table.
+    for (int k = 100; k >= 0; --k) {
+      const char* word = BasicKeywordList[k].word;
+      length[k] = uint8_t(std::min(std::strlen(word), NameMax));
+      int8_t& first = head[length[k]][word[0] - 'A'];
+      next[k] = first;
+      first = int8_t(k);
+    }
+  }
+};
+
+const KeywordIndex keywordIndex;
+
+void ScanWord(SourceState& s) {
   char word[WordMax];
   size_t n = 0;
-  uint8_t c = s.CurChar;
-  do {
-    if (n < WordMax) word[n++] = tables.upper[c];
+  word[n++] = tables.upper[s.CurChar];
+  uint8_t c;
+  for (;;) {
+    // The rest of the word straight from the buffer: none of its characters is a line
+    // end, so NextChar would do nothing else for them.
+    const uint8_t* p = s.Next;
+    while (p != s.Limit && tables.wordChar[*p]) {
+      if (n < WordMax) word[n++] = tables.upper[*p];
+      ++p;
+    }
+    s.Next = p;
     NextChar(s);
     c = s.CurChar;
-  } while (tables.wordChar[c]);
+    if (!tables.wordChar[c]) break;
+    if (n < WordMax) word[n++] = tables.upper[c];
+  }
   // The type suffix goes at the end of a word of up to 8 characters, else in the ninth
   // place.
   size_t length = n < NameMax ? n : NameMax;
@@ -94,9 +129,8 @@ void ScanWord(SourceState& s, const NameTable& keywords) {
     if (n >= NameMax) length = NameMax - 1;
     word[length++] = char(c);
   }
-  uint8_t kind;
-  uint16_t value;
-  if (LookupName(keywords, std::string_view(word, length), kind, value)) s.BasicToken = kind;
+  uint8_t code;
+  if (LookupBasicKeyword(std::string_view(word, length), code)) s.BasicToken = code;
   s.BasicName.assign(word, length);
 }
 
@@ -118,7 +152,25 @@ void ScanNumber(SourceState& s) {
     else s.BasicValue = value;
     return;
   }
-  std::string text(1, char(s.CurChar));
+  // Digits alone, the common case, are counted up here; a point or an exponent, or
+  // more digits than a host real holds exactly, go on as a real text.
+  char digits[16];
+  size_t n = 0;
+  uint64_t whole = 0;
+  uint8_t c = s.CurChar;
+  do {
+    digits[n++] = char(c);
+    whole = whole * 10 + uint64_t(c - '0');
+    NextChar(s);
+    c = s.CurChar;
+  } while (IsDigit(c) && n < 15);
+  if (!IsDigit(c) && c != '.' && c != 'E' && c != 'e') {
+    s.BasicValue = double(whole);
+    if (whole >= 65536) s.BasicToken = BasReal;
+    return;
+  }
+  PushBackChar(s);  // ExtendRealText reads on from the character after the digits
+  std::string text(digits, n);
   bool huge = false;
   const double value = ExtendRealText(s, text, RealPhase::Integer, huge);
   s.BasicValue = value;
@@ -127,11 +179,28 @@ void ScanNumber(SourceState& s) {
 
 }  // namespace
 
+bool LookupBasicKeyword(std::string_view word, uint8_t& code) {
+  if (word.empty() || word.size() > NameMax) return false;
+  const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
+  if (letter >= 26) return false;
+  for (int k = keywordIndex.head[word.size()][letter]; k != KeywordIndex::None;
+       k = keywordIndex.next[k]) {
+    const char* keyword = BasicKeywordList[k].word;
+    size_t i = 1;
+    while (i < word.size() && keyword[i] == word[i]) ++i;
+    if (i == word.size()) {
+      code = BasicKeywordList[k].code;
+      return true;
+    }
+  }
+  return false;
+}
+
 void BuildBasicKeywords(NameTable& keywords) {
   for (const BasicKeyword& k : BasicKeywordList) InsertName(keywords, k.word, k.code, 0);
 }
 
-void NextBasicToken(SourceState& s, const NameTable& keywords) {
+void NextBasicToken(SourceState& s, const NameTable& /*keywords*/) {
   if (!s.NoError) {
     s.BasicToken = BasUnknown;
     s.CurChar = 0;
@@ -142,7 +211,7 @@ void NextBasicToken(SourceState& s, const NameTable& keywords) {
   if (IsDigit(c) || c == '$') {
     ScanNumber(s);
   } else if (tables.letter[c]) {
-    ScanWord(s, keywords);
+    ScanWord(s);
   } else if (c == 0 && s.AtTextEnd) {
     s.BasicToken = BasTextEnd;
   } else if (c == '<') {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "frontend/nametable.h"
 #include "frontend/source.h"
@@ -29,7 +30,14 @@ extern const BasicKeyword BasicKeywordList[101];
 // 9 characters are held by their first 9.
 void BuildBasicKeywords(NameTable& keywords);
 
-// Reads the next token. After the first error it yields 131 and CurChar is 0.
+// The keyword code of a word as the scanner gathers it (upper case, cut to 9
+// characters, suffix included): the same answer as the table BuildBasicKeywords fills,
+// from a fixed index of BasicKeywordList.
+bool LookupBasicKeyword(std::string_view word, uint8_t& code);
+
+// Reads the next token. After the first error it yields 131 and CurChar is 0. Keywords
+// are found with LookupBasicKeyword; `keywords` is the table BuildBasicKeywords filled,
+// which the drivers keep for each translation, and holds the same words.
 void NextBasicToken(SourceState& state, const NameTable& keywords);
 
 }  // namespace tuko

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "frontend/basic_scanner.h"
 #include "frontend_helper.h"
 
@@ -130,6 +134,55 @@ TEST(BasicScanner, AllKeywordsAreDistinctOnNineCharacters) {
     ASSERT_EQ(tokens.size(), 1u) << k.word;
     EXPECT_EQ(tokens[0].code, k.code) << k.word;
   }
+}
+
+TEST(BasicScanner, KeywordIndexAgreesWithTheNameTable) {
+  // Every keyword, its cut and longer forms, each with one letter changed, and random
+  // words of letters, digits and suffixes.
+  std::vector<std::string> words;
+  for (const BasicKeyword& k : BasicKeywordList) {
+    std::string w = k.word;
+    for (size_t length = 1; length <= w.size() + 2; ++length) {
+      std::string form = length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
+      words.push_back(form);
+      for (size_t i = 0; i < form.size(); ++i) {
+        std::string changed = form;
+        changed[i] = changed[i] == 'A' ? 'B' : 'A';
+        words.push_back(changed);
+      }
+    }
+  }
+  std::mt19937 random(5);
+  const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$%";
+  for (int i = 0; i < 20000; ++i) {
+    std::string w(1, char('A' + random() % 26));
+    for (size_t n = random() % 9; n > 0; --n) w += alphabet[random() % (sizeof alphabet - 1)];
+    words.push_back(w);
+  }
+  for (std::string w : words) {
+    if (w.size() > NameMax) w.resize(NameMax);
+    uint8_t code = 0, kind = 0;
+    uint16_t value = 0;
+    const bool inTable = LookupName(keywords.table, w, kind, value);
+    ASSERT_EQ(LookupBasicKeyword(w, code), inTable) << w;
+    if (inTable) {
+      EXPECT_EQ(code, kind) << w;
+    }
+  }
+}
+
+TEST(BasicScanner, LongNumbersAndNumbersThatGoOnAsReals) {
+  const ScanCase cases[] = {
+      {"123456789012345 ", {Real(123456789012345.0)}},
+      {"1234567890123456", {Real(1234567890123456.0)}},
+      {"12345678901234567890123", {Real(12345678901234567890123.0)}},
+      {"99999999999999999999.5E2", {Real(99999999999999999999.5E2)}},
+      {"65535 65536", {Int(65535), Real(65536)}},
+      {"007.50", {Real(7.5)}},
+      {"12E2X", {Int(1200), R("X")}},
+      {"12EX", {Int(12), R("X")}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
 }
 
 }  // namespace
