@@ -30,15 +30,38 @@ void AsmReadCharSlow(AsmState& s, bool wasInInclude) {
   s.CurrentChar = c;
 }
 
-void SkipBlanks(AsmState& s) {
-  SourceState& source = s.Source;
-  while (s.CurrentChar == ' ') AsmNextChar(s, source);
+// The loops below take runs of characters straight from the reader's buffer, as the
+// Pascal scanner does: a run stops before a line end or a 0, so NextChar would only
+// have delivered its characters one by one. The character after a run goes through
+// AsmNextChar, which handles the line end, the end of a buffer or of an include file.
+namespace {
+
+bool InRun(uint8_t c) { return c != '\r' && c != '\n' && c != 0; }
+
+// Marks the run up to p as read; CurrentChar becomes its last character.
+void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
+  if (p == source.Next) return;
+  s.CurrentChar = p[-1];
+  source.Next = p;
 }
+
+void SkipBlankRun(AsmState& s, SourceState& source) {
+  while (s.CurrentChar == ' ') {
+    const uint8_t* p = source.Next;
+    while (p != source.Limit && *p == ' ') ++p;
+    TakeRun(s, source, p);
+    AsmNextChar(s, source);
+  }
+}
+
+}  // namespace
+
+void SkipBlanks(AsmState& s) { SkipBlankRun(s, s.Source); }
 
 void NextNonBlankUpper(AsmState& s) {
   SourceState& source = s.Source;
-  do AsmNextChar(s, source);
-  while (s.CurrentChar == ' ');
+  AsmNextChar(s, source);
+  SkipBlankRun(s, source);
   s.CurrentChar = Upper(s.CurrentChar);
 }
 
@@ -47,7 +70,12 @@ void ReadComment(AsmState& s) {
   // The text is kept only where it is used: in the listing, and after a statement
   // without operand for the label check.
   if (!s.Listing && !s.NoOperand) {
-    while (s.CurrentChar != 13) AsmNextChar(s, source);
+    while (s.CurrentChar != 13) {
+      const uint8_t* p = source.Next;
+      while (p != source.Limit && InRun(*p)) ++p;
+      TakeRun(s, source, p);
+      AsmNextChar(s, source);
+    }
     return;
   }
   while (s.CurrentChar != 13) {
@@ -67,6 +95,12 @@ void ReadWord(AsmState& s, std::string& destination) {
   for (;;) {
     if (c == 9) tab = true;
     if (length < AsmWordMax) word[length++] = char(c);
+    const uint8_t* p = source.Next;
+    for (; p != source.Limit && InRun(*p) && *p != ' ' && *p != ';'; ++p) {
+      if (*p == 9) tab = true;
+      if (length < AsmWordMax) word[length++] = char(Upper(*p));
+    }
+    TakeRun(s, source, p);
     AsmNextChar(s, source);
     c = s.CurrentChar;
     if (c == 13 || c == ' ' || c == ';') break;
