@@ -4,8 +4,9 @@
 #   bench/assembler/run_asm_bench.sh BIN_DIR [RUNS]
 #
 # BIN_DIR holds tukoc and asm_source_gen (a Release build with -DTUKO_BENCH=ON).
-# Prints, for each source, its lines, the best wall time of RUNS runs, lines per second
-# and the peak memory.
+# Prints, for each source, its lines, the best wall time of RUNS runs (the whole process,
+# start-up and writing the code file included), lines per second, nanoseconds a line,
+# the peak memory (of the best run) and the code bytes produced.
 set -eu
 bin=${1:?usage: run_asm_bench.sh BIN_DIR [RUNS]}
 runs=${2:-5}
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
 "$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
 
-printf '%-12s %9s %9s %12s %9s %9s\n' source lines seconds lines/s maxKB codeB
+printf '%-12s %9s %9s %12s %8s %9s %9s\n' source lines seconds lines/s ns/line maxKB codeB
 for name in CODE MIX200K MIX2M LABELS; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
@@ -32,5 +33,5 @@ for name in CODE MIX200K MIX2M LABELS; do
   bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
   rate=$(( lines * 1000000000 / best ))
   seconds=$(awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }')
-  printf '%-12s %9d %9s %12s %9s %9s\n' "$name" "$lines" "$seconds" "$rate" "$mem" "$bytes"
+  printf '%-12s %9d %9s %12s %8d %9s %9s\n' "$name" "$lines" "$seconds" "$rate" $((best / lines)) "$mem" "$bytes"
 done
