@@ -206,7 +206,14 @@ void NextBasicToken(SourceState& s, const NameTable& /*keywords*/) {
     s.CurChar = 0;
     return;
   }
-  while (s.CurChar == ' ') NextChar(s);
+  if (s.CurChar == ' ') {
+    // A run of blanks straight from the buffer.
+    const uint8_t* p = s.Next;
+    while (p != s.Limit && *p == ' ') ++p;
+    s.Next = p;
+    NextChar(s);
+    while (s.CurChar == ' ') NextChar(s);
+  }
   const uint8_t c = s.CurChar;
   if (IsDigit(c) || c == '$') {
     ScanNumber(s);

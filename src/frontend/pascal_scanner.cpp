@@ -27,14 +27,18 @@ namespace {
 
 constexpr uint8_t NoSymbol = 0xFF;
 
+// What a character starts, so that a token is told by one look at its first character.
+enum CharKind : uint8_t { StartsNothing, StartsSymbol, StartsNumber, StartsName };
+
 struct CharTables {
   uint8_t symbol[256];   // the code of a single-character symbol
+  CharKind kind[256];
   bool identChar[256];   // letters, digits and "_"
   char upper[256];
-  // The keywords by first letter, for a lookup of a few comparisons, and their lengths.
-  uint8_t first[26][8];
-  uint8_t count[26] = {};
-  uint8_t length[37];
+  // The keywords chained by length and first letter: a lookup compares a name with
+  // one keyword at most.
+  int8_t head[10][26];
+  int8_t next[37];
 
   CharTables() {
     std::memset(symbol, NoSymbol, sizeof symbol);
@@ -63,18 +67,22 @@ struct CharTables {
       bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       identChar[c] = letter || IsDigit(uint8_t(c)) || c == '_';
       upper[c] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+      kind[c] = letter                           ? StartsName
+                : IsDigit(uint8_t(c)) || c == '$' ? StartsNumber
+                : symbol[c] != NoSymbol          ? StartsSymbol
+                                                 : StartsNothing;
     }
-    for (int k = 0; k < 37; ++k) {
-      int letter = PascalKeywords[k].word[0] - 'A';
-      first[letter][count[letter]++] = uint8_t(k);
-      length[k] = uint8_t(std::strlen(PascalKeywords[k].word));
+    std::memset(head, -1, sizeof head);
+    for (int k = 36; k >= 0; --k) {
+      const char* word = PascalKeywords[k].word;
+      int8_t& first = head[std::strlen(word)][word[0] - 'A'];
+      next[k] = first;
+      first = int8_t(k);
     }
   }
 };
 
 const CharTables tables;
-
-bool IsLetter(uint8_t c) { return tables.identChar[c] && !IsDigit(c) && c != '_'; }
 
 void ScanIdentifier(SourceState& s) {
   char name[PascalNameMax];
@@ -134,44 +142,61 @@ void ScanNumber(SourceState& s, bool inComment) {
   if (overflow && !inComment) ReportError(s, "Realzahl zu gro\xE1");
 }
 
+// White space and control characters before a token. Runs of them are taken straight
+// from the buffer, each CR counted as NextChar counts it.
+void SkipBlanks(SourceState& s) {
+  while (s.CurChar <= 32 && !s.AtTextEnd) {
+    const uint8_t* p = s.Next;
+    while (p != s.Limit && *p <= 32) {
+      if (*p == '\r') CountLine(s);
+      ++p;
+    }
+    s.Next = p;
+    NextChar(s);
+  }
+}
+
+// A symbol of one or two characters; CurChar is its first.
+void ScanOperator(SourceState& s, uint8_t code) {
+  NextChar(s);
+  const uint8_t next = s.CurChar;
+  uint8_t two = NoSymbol;
+  switch (code) {
+    case PasColon: if (next == '=') two = PasBecomes; break;
+    case PasLeftParen: if (next == '*') two = PasCommentOpen; break;
+    case PasStar: if (next == ')') two = PasCommentClose; break;
+    case PasLess:
+      if (next == '=') two = PasLessEqual;
+      else if (next == '>') two = PasNotEqual;
+      break;
+    case PasGreater: if (next == '=') two = PasGreaterEqual; break;
+    case PasPeriod: if (next == '.') two = PasRange; break;
+    default: break;
+  }
+  if (two != NoSymbol) {
+    code = two;
+    NextChar(s);
+  }
+  s.PascalToken = code;
+}
+
 // One token, without the handling of comments.
 void ScanSymbol(SourceState& s, bool inComment) {
   if (!s.NoError) {
     s.PascalToken = PasEnd;
     return;
   }
-  while (s.CurChar <= 32 && !s.AtTextEnd) NextChar(s);
+  SkipBlanks(s);
   if (s.AtTextEnd) s.CurChar = '}';  // the end reads as endless comment closes
-  uint8_t c = s.CurChar;
-  uint8_t code = tables.symbol[c];
-  if (code != NoSymbol) {
-    NextChar(s);
-    const uint8_t next = s.CurChar;
-    uint8_t two = NoSymbol;
-    switch (code) {
-      case PasColon: if (next == '=') two = PasBecomes; break;
-      case PasLeftParen: if (next == '*') two = PasCommentOpen; break;
-      case PasStar: if (next == ')') two = PasCommentClose; break;
-      case PasLess:
-        if (next == '=') two = PasLessEqual;
-        else if (next == '>') two = PasNotEqual;
-        break;
-      case PasGreater: if (next == '=') two = PasGreaterEqual; break;
-      case PasPeriod: if (next == '.') two = PasRange; break;
-      default: break;
-    }
-    if (two != NoSymbol) {
-      code = two;
+  const uint8_t c = s.CurChar;
+  switch (tables.kind[c]) {
+    case StartsName: ScanIdentifier(s); break;
+    case StartsNumber: ScanNumber(s, inComment); break;
+    case StartsSymbol: ScanOperator(s, tables.symbol[c]); break;
+    default:
+      s.PascalToken = PasUnknown;
       NextChar(s);
-    }
-    s.PascalToken = code;
-  } else if (IsDigit(c) || c == '$') {
-    ScanNumber(s, inComment);
-  } else if (IsLetter(c)) {
-    ScanIdentifier(s);
-  } else {
-    s.PascalToken = PasUnknown;
-    NextChar(s);
+      break;
   }
 }
 
@@ -195,12 +220,13 @@ void SkipComment(SourceState& s) {
 }  // namespace
 
 PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
-  const uint8_t letter = uint8_t(word[0] - 'A');
-  if (letter >= 26 || length < 2 || length > 9) return PasIdent;
-  for (int i = 0; i < tables.count[letter]; ++i) {
-    const int k = tables.first[letter][i];
-    if (tables.length[k] == length && std::memcmp(PascalKeywords[k].word, word, length) == 0)
-      return PascalKeywords[k].code;
+  const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
+  if (length == 0 || length > 9 || letter >= 26) return PasIdent;
+  for (int k = tables.head[length][letter]; k >= 0; k = tables.next[k]) {
+    const char* keyword = PascalKeywords[k].word;
+    size_t i = 1;
+    while (i < length && keyword[i] == word[i]) ++i;
+    if (i == length) return PascalKeywords[k].code;
   }
   return PasIdent;
 }
