@@ -100,7 +100,7 @@ std::string ResolvePath(std::string_view dosName) {
     path = DriveDirectory(name[0]);
     pos = 2;
   } else if (!name.empty() && name[0] == '/') {
-    path = "/";
+    path.assign(1, '/');
   } else {
     path = ReadCwd();
   }

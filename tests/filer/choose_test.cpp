@@ -80,7 +80,7 @@ TEST_F(ChooseTest, WindowShowsDirectoryListsAndSizes) {
 // The directory line and the shown name are cut; the path behind the choice is not.
 TEST_F(ChooseTest, DeepDirectoryKeepsTheWholePath) {
   std::string deep;
-  for (int i = 0; i < 8; ++i) deep += "directory" + std::to_string(i) + "/";
+  for (int i = 0; i < 8; ++i) deep += std::string("directory") + std::to_string(i) + "/";
   fs::create_directories(tmp.Path(deep));
   tmp.Write(deep + "prog.kbf", "x");
   ASSERT_TRUE(ChangeDirectory(tmp.Path(deep)));
@@ -93,7 +93,7 @@ TEST_F(ChooseTest, DeepDirectoryKeepsTheWholePath) {
 }
 
 TEST_F(ChooseTest, PagingAtTheWindowBorder) {
-  for (int i = 0; i < 30; ++i) tmp.Write("f" + std::to_string(100 + i) + ".kbf", "");
+  for (int i = 0; i < 30; ++i) tmp.Write(std::string("f") + std::to_string(100 + i) + ".kbf", "");
   keys.Press(Scan::PgUp);  // nothing before the first page
   keys.Press(Scan::PgDn);
   keys.Press(Scan::PgDn);  // nothing after the last one
@@ -109,7 +109,7 @@ TEST_F(ChooseTest, PagingAtTheWindowBorder) {
 }
 
 TEST_F(ChooseTest, PgUpReturnsToTheFirstPage) {
-  for (int i = 0; i < 27; ++i) tmp.Write("f" + std::to_string(100 + i) + ".kbf", "");
+  for (int i = 0; i < 27; ++i) tmp.Write(std::string("f") + std::to_string(100 + i) + ".kbf", "");
   keys.Press(Scan::PgDn);
   keys.Press(Scan::PgUp);
   keys.Type("a");
@@ -138,7 +138,7 @@ TEST_F(ChooseTest, DirectoriesAreWalkedByTheirDigits) {
 }
 
 TEST_F(ChooseTest, DirectoryPagesWithHomeAndEnd) {
-  for (int i = 0; i < 12; ++i) fs::create_directory(tmp.Path("d" + std::to_string(10 + i)));
+  for (int i = 0; i < 12; ++i) fs::create_directory(tmp.Path(std::string("d") + std::to_string(10 + i)));
   keys.Press(Scan::End);
   keys.Press(Scan::End);  // no third page
   keys.Type("1");         // d21

@@ -88,8 +88,8 @@ TEST_F(ListsTest, MasksByKind) {
 
 TEST_F(ListsTest, SortedBeforeTheCap) {
   // Created in falling order, so the directory's own order is not the sorted one.
-  for (int i = 199; i >= 0; --i) tmp.Write("f" + std::to_string(1000 + i) + ".kbf", "");
-  for (int i = 44; i >= 0; --i) Dir("d" + std::to_string(10 + i));
+  for (int i = 199; i >= 0; --i) tmp.Write(std::string("f") + std::to_string(1000 + i) + ".kbf", "");
+  for (int i = 44; i >= 0; --i) Dir(std::string("d") + std::to_string(10 + i));
   Dir("-first");  // sorts before "..", which still leads the list
   DirLists lists = ReadLists(Here(), KindCode);
   ASSERT_EQ(lists.files.size(), FileListMax);

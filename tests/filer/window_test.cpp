@@ -65,7 +65,12 @@ TEST_F(WindowTest, LongPromptStaysInsideTheFrame) {
 
 std::vector<std::string> Names(int n) {
   std::vector<std::string> names;
-  for (int i = 0; i < n; ++i) names.push_back("F" + std::to_string(100 + i) + ".KTF");
+  for (int i = 0; i < n; ++i) {
+    std::string name = "F";
+    name += std::to_string(100 + i);
+    name += ".KTF";
+    names.push_back(name);
+  }
   return names;
 }
 
@@ -119,7 +124,7 @@ TEST_F(WindowTest, EmptyListsSayNoEntry) {
 TEST_F(WindowTest, DirectoryPagesAndTheirMarks) {
   DrawWindow(screen, "p");
   std::vector<std::string> dirs = {".."};
-  for (int i = 0; i < 12; ++i) dirs.push_back("DIR" + std::to_string(10 + i));
+  for (int i = 0; i < 12; ++i) dirs.push_back(std::string("DIR") + std::to_string(10 + i));
   DrawDirs(screen, dirs, 0);
   EXPECT_EQ(Cells(50, 10, 16), "<0>   ..        ");
   EXPECT_EQ(Cells(50, 19, 16), "<9>   DIR18     ");
