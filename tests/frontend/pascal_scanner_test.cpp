@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "frontend/pascal_scanner.h"
 #include "frontend_helper.h"
 
@@ -263,6 +267,47 @@ TEST(PascalScanner, MainLinesContinueAfterTheInclude) {
   EXPECT_EQ(f.state.Messages.Get(1), "Fehler in Zeile : 4");
   EXPECT_EQ(f.state.Messages.Get(5), "c ?");
   EXPECT_EQ(f.state.Messages.Get(4), "b");
+}
+
+TEST(PascalScanner, LinesCountedThroughBlanksAndLongNames) {
+  // Line k holds the name Lk behind blanks, control characters and empty lines of
+  // every line-end kind, in a text of several buffers; long names cross buffer borders.
+  std::mt19937 random(3);
+  std::string text;
+  std::vector<int32_t> lineOf;
+  std::vector<std::string> names;
+  int32_t line = 1;
+  const char* const ends[] = {"\r\n", "\r", "\n"};
+  for (int k = 0; k < 12000; ++k) {
+    text.append(random() % 12, ' ');
+    if (random() % 4 == 0) text += "\t\x01";
+    std::string name = std::to_string(k);
+    name.insert(0, 1, 'L');
+    name.append(random() % 30, 'q');
+    text += name;
+    text += " ;";
+    lineOf.push_back(line);
+    names.push_back(UpperCase(name).substr(0, PascalNameMax));
+    for (int e = random() % 3 == 0 ? 1 + int(random() % 3) : 1; e > 0; --e) {
+      // A lone CR only last, where no LF can follow and join it.
+      text += e == 1 ? ends[random() % 3] : ends[random() % 2 * 2];
+      ++line;
+    }
+  }
+  SourceFixture f;
+  Start(f, text);
+  SourceState& s = f.state;
+  for (int k = 0; k < 12000; ++k) {
+    NextPascalToken(s);
+    ASSERT_EQ(s.PascalToken, PasIdent) << k;
+    ASSERT_EQ(s.PascalName, names[size_t(k)]) << k;
+    ASSERT_EQ(s.MainLine, lineOf[size_t(k)]) << k;
+    NextPascalToken(s);
+    ASSERT_EQ(s.PascalToken, PasSemicolon) << k;
+  }
+  NextPascalToken(s);
+  EXPECT_TRUE(s.AtTextEnd);
+  EXPECT_EQ(s.MainLine, line);
 }
 
 }  // namespace
