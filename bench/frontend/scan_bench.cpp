@@ -379,10 +379,12 @@ const std::string& TextFile(bool pascal, int lines, size_t& chars) {
   return entry.first;
 }
 
-void CountChars(benchmark::State& state, size_t chars) {
+void CountChars(benchmark::State& state, size_t chars, size_t tokens = 0) {
   state.counters["chars/s"] =
       benchmark::Counter(double(chars) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["chars"] = double(chars);
+  // Tokens per scan of the text; the reader alone counts none.
+  state.counters["tokens"] = double(tokens) / double(state.iterations());
 }
 
 void BM_PascalScanner(benchmark::State& state) {
@@ -403,7 +405,7 @@ void BM_PascalScanner(benchmark::State& state) {
     CloseSource(s);
   }
   benchmark::DoNotOptimize(tokens);
-  CountChars(state, chars);
+  CountChars(state, chars, tokens);
   state.SetComplexityN(state.range(0));
 }
 
@@ -434,7 +436,7 @@ void BM_BasicScanner(benchmark::State& state) {
     CloseSource(s);
   }
   benchmark::DoNotOptimize(tokens);
-  CountChars(state, chars);
+  CountChars(state, chars, tokens);
   state.SetComplexityN(state.range(0));
 }
 

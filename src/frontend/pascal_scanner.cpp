@@ -106,6 +106,11 @@ void ScanIdentifier(SourceState& s) {
   s.PascalToken = LookupPascalKeyword(name, n);
 }
 
+// The decimal value with one more digit still fits in 32 bits.
+bool Fits(uint32_t value, uint8_t digit) {
+  return value <= 214748364u && value * 10 + uint32_t(digit - '0') <= 2147483647u;
+}
+
 void ScanNumber(SourceState& s, bool inComment) {
   uint32_t value = 0;
   if (s.CurChar == '$') {
@@ -121,12 +126,18 @@ void ScanNumber(SourceState& s, bool inComment) {
     s.PascalToken = PasInteger;
     return;
   }
-  // Decimal digits while the value fits in 32 bits (at most 2147483647).
+  // Decimal digits while the value fits in 32 bits (at most 2147483647), the ones in
+  // the buffer taken straight from there: none of them is a line end.
   do {
     value = value * 10 + uint32_t(s.CurChar - '0');
+    const uint8_t* p = s.Next;
+    while (p != s.Limit && IsDigit(*p) && Fits(value, *p)) {
+      value = value * 10 + uint32_t(*p - '0');
+      ++p;
+    }
+    s.Next = p;
     NextChar(s);
-  } while (IsDigit(s.CurChar) && value <= 214748364u &&
-           value * 10 + uint32_t(s.CurChar - '0') <= 2147483647u);
+  } while (IsDigit(s.CurChar) && Fits(value, s.CurChar));
   s.PascalInt = uint16_t(value);
   s.PascalToken = PasInteger;
   if (s.CurChar != '.') return;

@@ -163,14 +163,16 @@ void NextCharSlow(SourceState& state) {
   NextChar(state);
 }
 
-int PeekChar(SourceState& state) {
+int PeekCharSlow(SourceState& state) {
   if (!state.NoError) return -1;
   if (state.Next == state.End && !Refill(state)) return -1;
   return *state.Next;
 }
 
 void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to) {
-  const int64_t count = (to - from) - std::count(from, to, '\n');
+  size_t lineFeeds = 0;
+  for (const uint8_t* p = from; p != to; ++p) lineFeeds += *p == '\n';
+  const int64_t count = (to - from) - int64_t(lineFeeds);
   if (count == 0) return;
   // Only the last HistorySize characters stay in the ring; the ones before would be
   // overwritten by them and only move the write position on.

@@ -139,7 +139,11 @@ inline void PushBackChar(SourceState& state) {
 
 // The character that follows CurChar in the file being read, without reading it; -1 at
 // that file's end.
-int PeekChar(SourceState& state);
+int PeekCharSlow(SourceState& state);
+inline int PeekChar(SourceState& state) {
+  if (state.Next != state.End && state.NoError) return *state.Next;
+  return PeekCharSlow(state);
+}
 
 void ClearLineHistory(LineHistory& history);
 // The line before the write position, back to the nearest earlier CR, as its first 75
