@@ -113,8 +113,7 @@ void ScanWord(SourceState& s) {
       if (n < WordMax) word[n++] = tables.upper[*p];
       ++p;
     }
-    s.Next = p;
-    NextChar(s);
+    NextCharFrom(s, p);
     c = s.CurChar;
     if (!tables.wordChar[c]) break;
     if (n < WordMax) word[n++] = tables.upper[c];
@@ -210,8 +209,7 @@ void NextBasicToken(SourceState& s, const NameTable& /*keywords*/) {
     // A run of blanks straight from the buffer.
     const uint8_t* p = s.Next;
     while (p != s.Limit && *p == ' ') ++p;
-    s.Next = p;
-    NextChar(s);
+    NextCharFrom(s, p);
     while (s.CurChar == ' ') NextChar(s);
   }
   const uint8_t c = s.CurChar;

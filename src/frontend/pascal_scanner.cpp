@@ -96,8 +96,7 @@ void ScanIdentifier(SourceState& s) {
       if (n < PascalNameMax) name[n++] = tables.upper[*p];
       ++p;
     }
-    s.Next = p;
-    NextChar(s);
+    NextCharFrom(s, p);
     const uint8_t c = s.CurChar;
     if (!tables.identChar[c]) break;
     if (n < PascalNameMax) name[n++] = tables.upper[c];
@@ -135,8 +134,7 @@ void ScanNumber(SourceState& s, bool inComment) {
       value = value * 10 + uint32_t(*p - '0');
       ++p;
     }
-    s.Next = p;
-    NextChar(s);
+    NextCharFrom(s, p);
   } while (IsDigit(s.CurChar) && Fits(value, s.CurChar));
   s.PascalInt = uint16_t(value);
   s.PascalToken = PasInteger;
@@ -162,8 +160,7 @@ void SkipBlanks(SourceState& s) {
       if (*p == '\r') CountLine(s);
       ++p;
     }
-    s.Next = p;
-    NextChar(s);
+    NextCharFrom(s, p);
   }
 }
 

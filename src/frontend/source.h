@@ -130,6 +130,20 @@ inline void NextChar(SourceState& state) {
   NextCharSlow(state);
 }
 
+// NextChar for a scanner that has taken characters straight from the buffer, from Next
+// up to p, none of them a CR: moves the reader past them and delivers the next one.
+inline void NextCharFrom(SourceState& state, const uint8_t* p) {
+  if (p != state.Limit) {
+    const uint8_t c = *p;
+    state.Next = p + 1;
+    state.CurChar = c;
+    if (c == '\r') CountLine(state);
+    return;
+  }
+  state.Next = p;
+  NextCharSlow(state);
+}
+
 // The next NextChar delivers CurChar once more.
 inline void PushBackChar(SourceState& state) {
   state.SavedChar = state.CurChar;
