@@ -26,7 +26,7 @@ constexpr size_t LabelMax = 9;
 // Where a forward reference was written, so a reference that fails when the fixups
 // are resolved can be shown at its line.
 struct ReferenceLine {
-  std::string Name;
+  ShortName Name;
   bool InInclude;      // in the include file then open, else in the main file
   int32_t FileLine;
   int32_t MainLine;
@@ -147,16 +147,21 @@ void ListValue(AsmState& s, uint16_t value);
 // Labels.
 void DefineLineLabel(AsmState& s);
 
-// Statement words: a small open-addressed index from a word to a table position.
-struct WordIndex {
-  static constexpr int Slots = 512;
-  uint64_t key[Slots] = {};
-  int16_t value[Slots] = {};
+// Statement words. A word may name an instruction, a pseudo-operation, or neither
+// (both null); one look-up answers for both tables.
+struct Instruction;
+struct PseudoOp;
+struct Statement {
+  const Instruction* instruction = nullptr;
+  const PseudoOp* pseudo = nullptr;
 };
-void AddWord(WordIndex& index, std::string_view word, int value);
-int FindWord(const WordIndex& index, std::string_view word);  // -1 when absent
+// The word upper case, compared in full.
+const Statement& FindStatement(std::string_view word);
 
 // True when the word names an instruction or a pseudo-operation.
-bool IsStatementWord(std::string_view word);
+inline bool IsStatementWord(std::string_view word) {
+  const Statement& st = FindStatement(word);
+  return st.instruction || st.pseudo;
+}
 
 }  // namespace tuko

@@ -44,20 +44,21 @@ bool CommentIsStatement(const AsmState& s) {
   const std::string& c = s.LineComment;
   size_t end = c.find_first_of(" ;");
   std::string_view word = std::string_view(c).substr(0, end);
-  if (FindInstruction(word)) return true;
-  const PseudoOp* op = FindPseudo(word);
-  return op && !PseudoTakesNoOperand(*op) && !IsConditional(*op);
+  const Statement& st = FindStatement(word);
+  if (st.instruction) return true;
+  return st.pseudo && !PseudoTakesNoOperand(*st.pseudo) && !IsConditional(*st.pseudo);
 }
 
 void TryStatement(AsmState& s) {
   s.Recognised = true;
-  const PseudoOp* op = FindPseudo(s.Mnemonic);
+  const Statement& st = FindStatement(s.Mnemonic);
+  const PseudoOp* op = st.pseudo;
   if (op && IsConditional(*op)) {
     RunPseudo(s, *op);
   } else if (s.Skipping) {
     // Every word of a skipped part counts as recognised: no error, no label.
-  } else if (const Instruction* ins = FindInstruction(s.Mnemonic)) {
-    EncodeInstruction(s, *ins);
+  } else if (st.instruction) {
+    EncodeInstruction(s, *st.instruction);
   } else if (op) {
     RunPseudo(s, *op);
   } else {
@@ -162,9 +163,10 @@ namespace {
 // the message names.
 const ReferenceLine* FailedReference(const ReferenceLines& refs, const std::string& message) {
   for (const ReferenceLine& r : refs.lines) {
-    if (message == r.Name + " nicht deklariert" ||
-        message.starts_with("Adresse von " + r.Name + " nicht") ||
-        message == "Branch auf " + r.Name + " zu lang")
+    std::string name(r.Name.View());
+    if (message == name + " nicht deklariert" ||
+        message.starts_with("Adresse von " + name + " nicht") ||
+        message == "Branch auf " + name + " zu lang")
       return &r;
   }
   return nullptr;

@@ -86,13 +86,7 @@ const Instruction InstructionTable[] = {
 const int InstructionCount = sizeof InstructionTable / sizeof InstructionTable[0];
 
 const Instruction* FindInstruction(std::string_view word) {
-  static const WordIndex index = [] {
-    WordIndex w;
-    for (int i = 0; i < InstructionCount; ++i) AddWord(w, InstructionTable[i].Name, i);
-    return w;
-  }();
-  int i = FindWord(index, word);
-  return i < 0 ? nullptr : &InstructionTable[i];
+  return FindStatement(word).instruction;
 }
 
 namespace {

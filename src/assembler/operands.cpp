@@ -311,7 +311,7 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
   AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code);
   if (s.References) {
     uint32_t include = uint32_t(s.References->includePaths.size());
-    s.References->lines.push_back({s.LastLabelName, s.Source.InInclude, s.LineFileNumber,
+    s.References->lines.push_back({ShortName(s.LastLabelName), s.Source.InInclude, s.LineFileNumber,
                                    s.LineNumber, include ? include - 1 : 0});
   }
 }
@@ -392,40 +392,6 @@ void DefineLineLabel(AsmState& s) {
   // A name already present keeps its first definition.
   if (!InsertName(s.Names, s.LineLabel, LabelKind, s.LineAddress))
     ReportError(s, "Label " + s.LineLabel + " bereits deklariert");
-}
-
-// ---- Statement words -------------------------------------------------------------
-
-namespace {
-
-// Up to eight characters packed into one number; 0 for a word that cannot be a
-// statement (empty or longer than any).
-uint64_t PackWord(std::string_view word) {
-  if (word.empty() || word.size() > 8) return 0;
-  uint64_t key = 0;
-  for (char c : word) key = key << 8 | uint8_t(c);
-  return key;
-}
-
-int Slot(uint64_t key) { return int((key * 0x9E3779B97F4A7C15ull) >> 55); }  // 9 bits
-
-}  // namespace
-
-void AddWord(WordIndex& index, std::string_view word, int value) {
-  uint64_t key = PackWord(word);
-  int i = Slot(key);
-  while (index.key[i] != 0) i = (i + 1) & (WordIndex::Slots - 1);
-  index.key[i] = key;
-  index.value[i] = int16_t(value);
-}
-
-int FindWord(const WordIndex& index, std::string_view word) {
-  uint64_t key = PackWord(word);
-  if (key == 0) return -1;
-  for (int i = Slot(key);; i = (i + 1) & (WordIndex::Slots - 1)) {
-    if (index.key[i] == key) return index.value[i];
-    if (index.key[i] == 0) return -1;
-  }
 }
 
 }  // namespace tuko

@@ -242,15 +242,7 @@ constexpr int PseudoCount = sizeof PseudoTable / sizeof PseudoTable[0];
 
 }  // namespace
 
-const PseudoOp* FindPseudo(std::string_view word) {
-  static const WordIndex index = [] {
-    WordIndex w;
-    for (int i = 0; i < PseudoCount; ++i) AddWord(w, PseudoTable[i].Name, i);
-    return w;
-  }();
-  int i = FindWord(index, word);
-  return i < 0 ? nullptr : &PseudoTable[i];
-}
+const PseudoOp* FindPseudo(std::string_view word) { return FindStatement(word).pseudo; }
 
 bool PseudoTakesNoOperand(const PseudoOp& op) { return op.NoOperand; }
 
@@ -267,8 +259,64 @@ void RunPseudo(AsmState& s, const PseudoOp& op) {
   op.Run(s);
 }
 
-bool IsStatementWord(std::string_view word) {
-  return FindInstruction(word) || FindPseudo(word);
+// ---- Statement words -------------------------------------------------------------
+
+namespace {
+
+// A small open-addressed index from a word to its record of both tables. A word is
+// packed into one number, up to eight characters; 0 stands for a word that cannot be
+// a statement (empty or longer than any).
+struct StatementIndex {
+  static constexpr int Slots = 512;
+  struct Slot {
+    uint64_t key = 0;
+    int16_t record = 0;
+  };
+  Slot slot[Slots];
+  Statement records[Slots / 2];
+  int16_t count = 1;  // record 0 is the empty one, for the words of neither table
+};
+
+uint64_t PackWord(std::string_view word) {
+  if (word.empty() || word.size() > 8) return 0;
+  uint64_t key = 0;
+  for (char c : word) key = key << 8 | uint8_t(c);
+  return key;
+}
+
+int SlotOf(uint64_t key) { return int((key * 0x9E3779B97F4A7C15ull) >> 55); }  // 9 bits
+
+// The record of a word, added when absent.
+Statement& Enter(StatementIndex& index, std::string_view word) {
+  uint64_t key = PackWord(word);
+  int i = SlotOf(key);
+  while (index.slot[i].key != 0 && index.slot[i].key != key)
+    i = (i + 1) & (StatementIndex::Slots - 1);
+  if (index.slot[i].key == 0) index.slot[i] = {key, index.count++};
+  return index.records[index.slot[i].record];
+}
+
+StatementIndex MakeStatementIndex() {
+  StatementIndex index;
+  for (int i = 0; i < InstructionCount; ++i)
+    Enter(index, InstructionTable[i].Name).instruction = &InstructionTable[i];
+  for (const PseudoOp& op : PseudoTable) Enter(index, op.Name).pseudo = &op;
+  return index;
+}
+
+}  // namespace
+
+const Statement& FindStatement(std::string_view word) {
+  static const StatementIndex index = MakeStatementIndex();
+  uint64_t key = PackWord(word);
+  if (key != 0) {
+    for (int i = SlotOf(key);; i = (i + 1) & (StatementIndex::Slots - 1)) {
+      const StatementIndex::Slot& slot = index.slot[i];
+      if (slot.key == key) return index.records[slot.record];
+      if (slot.key == 0) break;
+    }
+  }
+  return index.records[0];
 }
 
 }  // namespace tuko

@@ -35,6 +35,14 @@ bool ListGroup(const NameTable& names, bool (*accept)(uint8_t)) {
   return ok;
 }
 
+// A message with a name in it.
+std::string Framed(std::string_view before, const ShortName& name, std::string_view after) {
+  std::string text(before);
+  text += name.View();
+  text += after;
+  return text;
+}
+
 bool IsLabel(uint8_t kind) { return kind == KindLabel; }
 bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStringVar; }
 
@@ -42,7 +50,7 @@ bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStr
 
 void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
               const CodeBuffer& buffer) {
-  list.entries.push_back(Fixup{Cut(name, NameMax), location, MarkPosition(buffer), kind});
+  list.entries.push_back(Fixup{MarkPosition(buffer), ShortName(name), location, kind});
 }
 
 void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
@@ -55,18 +63,18 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
     const Fixup& f = list.entries[i];
     uint8_t kind;
     uint16_t address;
-    if (!LookupName(names, f.name, kind, address)) {
-      fail(f.name + " nicht deklariert");
+    if (!LookupName(names, f.name.View(), kind, address)) {
+      fail(Framed("", f.name, " nicht deklariert"));
       continue;
     }
     switch (f.kind) {
       case FixupDirect:
         if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
-        else fail("Adresse von " + f.name + " nicht DIR");
+        else fail(Framed("Adresse von ", f.name, " nicht DIR"));
         break;
       case FixupIndexed:
         if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
-        else fail("Adresse von " + f.name + " nicht IND,X bzw IND,Y");
+        else fail(Framed("Adresse von ", f.name, " nicht IND,X bzw IND,Y"));
         break;
       case FixupExtended:
         PatchWord(buffer, f.mark, address);
@@ -74,7 +82,7 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
       case FixupBranch: {
         int offset = int(address) - int(f.location) - 1;
         if (offset >= -128 && offset <= 126) PatchByte(buffer, f.mark, uint8_t(offset & 0xFF));
-        else fail("Branch auf " + f.name + " zu lang");
+        else fail(Framed("Branch auf ", f.name, " zu lang"));
         break;
       }
       default:

@@ -20,10 +20,11 @@ constexpr uint8_t FixupIndexed = 3;   // one byte, IND,X or IND,Y offset below 2
 
 constexpr size_t ListLineMax = 131;
 
+// The mark first, so the small fields share its last eight bytes.
 struct Fixup {
-  std::string name;     // cut to 9
-  uint16_t location;    // LocationCounter at the field's first byte
   CodeMark mark;        // where the field lies in the code buffer
+  ShortName name;
+  uint16_t location;    // LocationCounter at the field's first byte
   uint8_t kind;
 };
 

@@ -17,6 +17,21 @@ constexpr uint8_t KindIntegerVar = 49;
 constexpr uint8_t KindRealVar = 50;
 constexpr uint8_t KindStringVar = 51;
 
+// A name cut to 9 characters and kept in place, for the many records that carry one
+// (a fixup, the line of a reference): no string of its own to allocate.
+struct ShortName {
+  char text[NameMax] = {};
+  uint8_t length = 0;
+
+  ShortName() = default;
+  explicit ShortName(std::string_view name) {
+    length = uint8_t(name.size() < NameMax ? name.size() : NameMax);
+    for (size_t i = 0; i < length; ++i) text[i] = name[i];
+  }
+  std::string_view View() const { return std::string_view(text, length); }
+};
+inline bool operator==(const ShortName& a, std::string_view b) { return a.View() == b; }
+
 struct NameEntry {
   int32_t left = -1;     // entries with smaller names
   int32_t right = -1;    // entries with greater names
