@@ -1,5 +1,6 @@
 // The assembler's character layer, operands and expressions, emission with the listing
 // bytes, and the definition of labels.
+#include <bit>
 #include <cstring>
 
 #include "assembler/asm_state.h"
@@ -38,6 +39,50 @@ namespace {
 
 bool InRun(uint8_t c) { return c != '\r' && c != '\n' && c != 0; }
 
+// The scans below test eight bytes at once where they can. A byte b of a word x is
+// flagged by (x - n * Ones) & ~x & Highs when b < n (n at most 128); a borrow can only
+// flag bytes above the lowest flagged one, so that one is the first byte below n.
+constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+constexpr bool LittleEndian = std::endian::native == std::endian::little;
+
+uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The end of the run that starts at p. Every run end (CR, LF, 0) is below 14; a tab or
+// another control character found so is passed.
+const uint8_t* RunEnd(const uint8_t* p, const uint8_t* limit) {
+  if constexpr (LittleEndian) {
+    while (limit - p >= 8) {
+      uint64_t v = Load8(p);
+      uint64_t below = (v - 14 * Ones) & ~v & Highs;
+      if (below == 0) {
+        p += 8;
+        continue;
+      }
+      p += std::countr_zero(below) / 8;
+      if (!InRun(*p)) return p;
+      ++p;
+    }
+  }
+  while (p != limit && InRun(*p)) ++p;
+  return p;
+}
+
+// The first byte from p on that is not a blank.
+const uint8_t* BlanksEnd(const uint8_t* p, const uint8_t* limit) {
+  if constexpr (LittleEndian) {
+    for (; limit - p >= 8; p += 8) {
+      uint64_t other = Load8(p) ^ ' ' * Ones;  // 0 in the blank bytes
+      if (other != 0) return p + std::countr_zero(other) / 8;
+    }
+  }
+  while (p != limit && *p == ' ') ++p;
+  return p;
+}
+
 // Marks the run up to p as read; CurrentChar becomes its last character.
 void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
   if (p == source.Next) return;
@@ -47,9 +92,9 @@ void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
 
 void SkipBlankRun(AsmState& s, SourceState& source) {
   while (s.CurrentChar == ' ') {
+    // Most often a single blank between fields: no run to look for.
     const uint8_t* p = source.Next;
-    while (p != source.Limit && *p == ' ') ++p;
-    TakeRun(s, source, p);
+    if (p != source.Limit && *p == ' ') TakeRun(s, source, BlanksEnd(p, source.Limit));
     AsmNextChar(s, source);
   }
 }
@@ -71,9 +116,7 @@ void ReadComment(AsmState& s) {
   // without operand for the label check.
   if (!s.Listing && !s.NoOperand) {
     while (s.CurrentChar != 13) {
-      const uint8_t* p = source.Next;
-      while (p != source.Limit && InRun(*p)) ++p;
-      TakeRun(s, source, p);
+      TakeRun(s, source, RunEnd(source.Next, source.Limit));
       AsmNextChar(s, source);
     }
     return;
@@ -152,8 +195,16 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   char name[LabelMax];
   size_t length = 0;
   while (IsNameChar(s.CurrentChar)) {
-    if (length < LabelMax) name[length++] = char(s.CurrentChar);
-    AppendOperand(s, char(s.CurrentChar));
+    // The name's characters that follow in the buffer are taken as a run.
+    uint8_t c = s.CurrentChar;
+    const uint8_t* p = source.Next;
+    for (;;) {
+      if (length < LabelMax) name[length++] = char(c);
+      AppendOperand(s, char(c));
+      if (p == source.Limit || !IsNameChar(*p)) break;
+      c = Upper(*p++);
+    }
+    TakeRun(s, source, p);
     AsmNextUpper(s, source);
   }
   if (s.Mode == AsmModeBasic &&

@@ -292,3 +292,40 @@ TEST_F(AssembleFileTest, MissingSourceAndEepromWarning) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+// Blanks, comments and names are taken from the reader's buffer eight bytes at a time
+// where they can be: the same lines with every length of blank run and comment, and
+// control characters at every position of a comment, give the same bytes.
+TEST(Programs, RunsOfBlanksCommentsAndNamesOfEveryLength) {
+  for (int n = 1; n <= 20; ++n) {
+    std::string blanks(size_t(n), ' ');
+    std::string comment(size_t(n), 'c');
+    std::string text = Lines({blanks + "LDAA" + blanks + "#1" + blanks + comment,
+                              "LABEL" + std::to_string(n) + blanks + "NOP" + blanks + comment,
+                              blanks + "; " + comment, blanks + "LDX" + blanks + "LONGNAME12",
+                              "LONGNAME12 EQU $1234"});
+    Assembled a = Assemble(text);
+    EXPECT_TRUE(a.ok) << n << a.lines.Get(6);
+    EXPECT_EQ(a.bytes, "86 01 01 FE 12 34") << n;
+    for (int at = 0; at < n; ++at) {
+      for (char control : {'\t', '\x01', '\x0B', '\x0C', '\x0E'}) {
+        std::string odd = comment;
+        odd[size_t(at)] = control;
+        Assembled b = Assemble(Lines({"  LDAA #1 " + odd, "  INX ; " + odd, "  DEX"}));
+        EXPECT_TRUE(b.ok) << n << ' ' << at << ' ' << int(control) << b.lines.Get(6);
+        EXPECT_EQ(b.bytes, "86 01 08 09") << n << ' ' << at << ' ' << int(control);
+      }
+      std::string zero = comment;
+      zero[size_t(at)] = '\0';
+      Assembled z = Assemble(Lines({"  LDAA #1 " + zero, "  DEX"}));
+      EXPECT_FALSE(z.ok);
+      EXPECT_EQ(z.lines.Get(6), "Zeichen mit Code 0 im Text nicht erlaubt") << n << ' ' << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tuko::test
