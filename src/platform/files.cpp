@@ -299,18 +299,31 @@ size_t TextReader::Read(uint8_t* out, size_t max) {
       out[n++] = uint8_t(c);
       continue;
     }
-    // A raw chunk that fits even if every byte becomes a CR LF pair, with a NUL behind
-    // it to end the last run.
+    // A raw chunk read straight into place, where it fits even if every byte becomes a
+    // CR LF pair; a NUL behind it ends the last run.
     char raw[8192 + 1];
-    size_t want = std::min(sizeof raw - 1, (max - n) / 2);
-    size_t got = fread(raw, 1, want, file_);
+    uint8_t* chunk = out + n;
+    size_t got = fread(chunk, 1, std::min(sizeof raw - 1, (max - n) / 2), file_);
     if (got == 0) {
       if (ferror(file_)) failed_ = true;
       ended_ = true;
       break;
     }
-    raw[got] = 0;
+    chunk[got] = 0;
+    // Text with CR LF line ends stays where it is. From the first other line end, Ctrl-Z
+    // or NUL byte on, the rest of the chunk is copied into place piece by piece.
     size_t i = 0;
+    for (;;) {
+      i += strcspn(reinterpret_cast<const char*>(chunk) + i, "\r\n\x1A");
+      if (i + 1 < got && chunk[i] == '\r' && chunk[i + 1] == '\n') i += 2;
+      else break;
+    }
+    n += i;
+    if (i == got) continue;
+    got -= i;
+    std::memcpy(raw, chunk + i, got);
+    raw[got] = 0;
+    i = 0;
     while (i < got) {
       // The run of plain characters up to the next line end, Ctrl-Z or NUL, in one copy.
       const size_t run = strcspn(raw + i, "\r\n\x1A");

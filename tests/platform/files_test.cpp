@@ -75,7 +75,8 @@ TEST(TextReader, ReadDeliversWhatGetDelivers) {
     size_t size = trial < 10 ? random() % 40 : random() % 60000;
     while (file.size() < size) {
       if (random() % 3 == 0) {
-        int kind = int(random() % 6);
+        // Every third text keeps to CR LF, which the reader leaves where it read it.
+        int kind = trial % 3 == 1 ? 0 : int(random() % 6);
         file += kind == 5 ? std::string(1, '\0') : std::string(pieces[kind]);
       } else {
         file.append(random() % 200, char('a' + random() % 26));
