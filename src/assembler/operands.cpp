@@ -39,6 +39,20 @@ namespace {
 
 bool InRun(uint8_t c) { return c != '\r' && c != '\n' && c != 0; }
 
+// The classes of the characters the loops ask about most, one look-up a character.
+enum : uint8_t { ClassName = 1, ClassWordEnd = 2, ClassTab = 4 };
+struct CharClassTable {
+  uint8_t of[256] = {};
+  constexpr CharClassTable() {
+    for (int c = '0'; c <= '9'; ++c) of[c] = ClassName;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = ClassName;
+    of['@'] = of['_'] = ClassName;
+    for (int c : {'\r', '\n', '\0', ' ', ';'}) of[c] = ClassWordEnd;
+    of['\t'] = ClassTab;
+  }
+};
+constexpr CharClassTable CharClass;
+
 // The scans below test eight bytes at once where they can. A byte b of a word x is
 // flagged by (x - n * Ones) & ~x & Highs when b < n (n at most 128); a borrow can only
 // flag bytes above the lowest flagged one, so that one is the first byte below n.
@@ -139,8 +153,10 @@ void ReadWord(AsmState& s, std::string& destination) {
     if (c == 9) tab = true;
     if (length < AsmWordMax) word[length++] = char(c);
     const uint8_t* p = source.Next;
-    for (; p != source.Limit && InRun(*p) && *p != ' ' && *p != ';'; ++p) {
-      if (*p == 9) tab = true;
+    for (; p != source.Limit; ++p) {
+      uint8_t k = CharClass.of[*p];
+      if (k & ClassWordEnd) break;
+      if (k & ClassTab) tab = true;
       if (length < AsmWordMax) word[length++] = char(Upper(*p));
     }
     TakeRun(s, source, p);
@@ -163,7 +179,7 @@ namespace {
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool IsNameChar(uint8_t c) { return IsDigit(c) || IsLetter(Upper(c)) || c == '@' || c == '_'; }
+bool IsNameChar(uint8_t c) { return CharClass.of[c] & ClassName; }
 
 // Adds a digit to a literal; a literal above 65535 is an error, not cut.
 void AddDigit(AsmState& s, uint32_t& value, uint32_t base, uint32_t digit) {
