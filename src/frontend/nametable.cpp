@@ -58,10 +58,9 @@ uint64_t Hash(const Key& key) {
   return h;
 }
 
-// The entry of a key, or -1.
-int32_t FindEntry(const NameTable& t, const Key& key) {
+// The entry of a key of hash h, or -1.
+int32_t FindEntry(const NameTable& t, const Key& key, uint64_t h) {
   if (t.index.empty()) return -1;
-  uint64_t h = Hash(key);
   uint32_t check = uint32_t(h >> 32);
   size_t mask = t.index.size() - 1;
   for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
@@ -71,8 +70,10 @@ int32_t FindEntry(const NameTable& t, const Key& key) {
   }
 }
 
-void IndexEntry(NameTable& t, int32_t n) {
-  uint64_t h = Hash(KeyOf(t.entries[n]));
+int32_t FindEntry(const NameTable& t, const Key& key) { return FindEntry(t, key, Hash(key)); }
+
+// Enters entry n, whose name has the hash h, into the index.
+void IndexEntry(NameTable& t, int32_t n, uint64_t h) {
   size_t mask = t.index.size() - 1;
   size_t i = size_t(h) & mask;
   while (t.index[i].entry >= 0) i = (i + 1) & mask;
@@ -83,7 +84,8 @@ void IndexEntry(NameTable& t, int32_t n) {
 void MakeRoom(NameTable& t) {
   if (2 * (t.entries.size() + 1) <= t.index.size()) return;
   t.index.assign(std::max<size_t>(64, 2 * t.index.size()), NameSlot{});
-  for (size_t n = 0; n < t.entries.size(); ++n) IndexEntry(t, int32_t(n));
+  for (size_t n = 0; n < t.entries.size(); ++n)
+    IndexEntry(t, int32_t(n), Hash(KeyOf(t.entries[n])));
 }
 
 // ---- Tree ------------------------------------------------------------------------
@@ -136,16 +138,18 @@ int32_t Balance(NameTable& t, int32_t n) {
 // stays the same nothing changes, so the balancing stops there.
 void Insert(NameTable& t, const Key& key, int32_t fresh) {
   int32_t path[64];  // a balanced tree of 2^31 entries is under 45 levels high
+  bool wentLeft[64];  // the way taken below each entry of the path
   int depth = 0;
-  for (int32_t n = t.root; n >= 0;) {
-    path[depth++] = n;
-    n = Less(key, KeyOf(t.entries[n])) ? t.entries[n].left : t.entries[n].right;
+  for (int32_t n = t.root; n >= 0; ++depth) {
+    path[depth] = n;
+    wentLeft[depth] = Less(key, KeyOf(t.entries[n]));
+    n = wentLeft[depth] ? t.entries[n].left : t.entries[n].right;
   }
   int32_t child = fresh;
   bool grew = true;
   while (depth > 0) {
     int32_t n = path[--depth];
-    if (Less(key, KeyOf(t.entries[n]))) t.entries[n].left = child;
+    if (wentLeft[depth]) t.entries[n].left = child;
     else t.entries[n].right = child;
     if (!grew) return;  // the links above are unchanged
     int before = t.entries[n].height;
@@ -159,7 +163,8 @@ void Insert(NameTable& t, const Key& key, int32_t fresh) {
 
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
   const Key key = MakeKey(name);
-  if (FindEntry(table, key) >= 0) return false;
+  const uint64_t hash = Hash(key);
+  if (FindEntry(table, key, hash) >= 0) return false;
   MakeRoom(table);
   NameEntry e;
   e.length = uint8_t(std::min(name.size(), NameMax));
@@ -169,7 +174,7 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
   e.value = value;
   table.entries.push_back(e);
   int32_t fresh = int32_t(table.entries.size() - 1);
-  IndexEntry(table, fresh);
+  IndexEntry(table, fresh, hash);
   Insert(table, key, fresh);
   return true;
 }
