@@ -58,9 +58,12 @@ double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bo
       if (phase != RealPhase::Exponent) continue;
       exponent = exponent * 10 + (c - '0');
     }
-    // In the exponent: below 5000 in magnitude, and the value must stay finite.
+    // In the exponent: below 5000 in magnitude, and the value must stay finite. Well
+    // below the host real's limit no value can overflow, and none is worked out.
     if (exponent >= 5000) break;
-    if (!negativeExponent && mantissa != 0 && !std::isfinite(mantissa * std::pow(10.0, exponent)))
+    const bool nearLimit = exponent >= 290 || mantissa >= 1e10;
+    if (!negativeExponent && mantissa != 0 && nearLimit &&
+        !std::isfinite(mantissa * std::pow(10.0, exponent)))
       break;
   }
   return TextValue(text, validLength, huge);

@@ -181,6 +181,13 @@ TEST(BasicScanner, LongNumbersAndNumbersThatGoOnAsReals) {
       {"007.50", {Real(7.5)}},
       {"12E2X", {Int(1200), R("X")}},
       {"12EX", {Int(12), R("X")}},
+      // The exponent ends where the value would leave the host real's range.
+      {"1.5E308", {Real(1.5E308)}},
+      {"1.8E308", {Real(1.8E30), Int(8)}},
+      {"12345678901.0E298", {Real(12345678901.0E298)}},
+      {"123456789012.0E298", {Real(123456789012.0E29), Int(8)}},
+      {"0.00001E312", {Real(0.00001E31), Int(2)}},
+      {"1E-400", {Int(0)}},
   };
   for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
 }
