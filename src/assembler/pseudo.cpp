@@ -304,19 +304,21 @@ StatementIndex MakeStatementIndex() {
   return index;
 }
 
+// Built before main: the tables it is made from are constants.
+const StatementIndex Statements = MakeStatementIndex();
+
 }  // namespace
 
 const Statement& FindStatement(std::string_view word) {
-  static const StatementIndex index = MakeStatementIndex();
   uint64_t key = PackWord(word);
   if (key != 0) {
     for (int i = SlotOf(key);; i = (i + 1) & (StatementIndex::Slots - 1)) {
-      const StatementIndex::Slot& slot = index.slot[i];
-      if (slot.key == key) return index.records[slot.record];
+      const StatementIndex::Slot& slot = Statements.slot[i];
+      if (slot.key == key) return Statements.records[slot.record];
       if (slot.key == 0) break;
     }
   }
-  return index.records[0];
+  return Statements.records[0];
 }
 
 }  // namespace tuko
