@@ -4,9 +4,10 @@
 #   bench/assembler/run_asm_bench.sh BIN_DIR [RUNS]
 #
 # BIN_DIR holds tukoc and asm_source_gen (a Release build with -DTUKO_BENCH=ON).
-# Prints, for each source, its lines, the best wall time of RUNS runs (the whole process,
-# start-up and writing the code file included), lines per second, nanoseconds a line,
-# the peak memory (of the best run) and the code bytes produced.
+# Prints, for each source, its lines, the median and the best wall time of RUNS runs (the
+# whole process, start-up and writing the code file included), lines per second and
+# nanoseconds a line at the median, the peak memory (of the last run) and the code bytes
+# produced. The machine may be shared: the median is the figure to quote.
 set -eu
 bin=${1:?usage: run_asm_bench.sh BIN_DIR [RUNS]}
 runs=${2:-5}
@@ -18,20 +19,23 @@ trap 'rm -rf "$work"' EXIT
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
 "$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
 
-printf '%-12s %9s %9s %12s %8s %9s %9s\n' source lines seconds lines/s ns/line maxKB codeB
+printf '%-12s %9s %9s %9s %12s %8s %9s %9s\n' source lines median best lines/s ns/line maxKB codeB
 for name in CODE MIX200K MIX2M LABELS; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
-  best=
+  : > "$work/times"
   for i in $(seq "$runs"); do
     start=$(date +%s%N)
     /usr/bin/time -f '%M' -o "$work/time" "$bin/tukoc" asm "$src" > "$work/out" || {
       cat "$work/out"; exit 1; }
-    ns=$(( $(date +%s%N) - start ))
-    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; mem=$(cat "$work/time"); fi
+    echo $(( $(date +%s%N) - start )) >> "$work/times"
   done
+  mem=$(cat "$work/time")
+  median=$(sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+  best=$(sort -n "$work/times" | head -1)
   bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
-  rate=$(( lines * 1000000000 / best ))
-  seconds=$(awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }')
-  printf '%-12s %9d %9s %12s %8d %9s %9s\n' "$name" "$lines" "$seconds" "$rate" $((best / lines)) "$mem" "$bytes"
+  rate=$(( lines * 1000000000 / median ))
+  seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
+  printf '%-12s %9d %9s %9s %12s %8d %9s %9s\n' "$name" "$lines" "$(seconds "$median")" \
+    "$(seconds "$best")" "$rate" $((median / lines)) "$mem" "$bytes"
 done
