@@ -170,8 +170,14 @@ int PeekCharSlow(SourceState& state) {
 }
 
 void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to) {
+  // Line feeds come once a line, so they are found with memchr rather than by looking
+  // at every character.
   size_t lineFeeds = 0;
-  for (const uint8_t* p = from; p != to; ++p) lineFeeds += *p == '\n';
+  for (const uint8_t* p = from; p != to; ++p) {
+    p = static_cast<const uint8_t*>(std::memchr(p, '\n', size_t(to - p)));
+    if (!p) break;
+    ++lineFeeds;
+  }
   const int64_t count = (to - from) - int64_t(lineFeeds);
   if (count == 0) return;
   // Only the last HistorySize characters stay in the ring; the ones before would be
