@@ -7,8 +7,53 @@
 namespace tuko {
 namespace {
 
+// The powers of ten a double holds exactly.
+constexpr double ExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of a real text whose digits, point left out, make an integer below 2^53 and
+// whose power of ten lies within 22: both are exact doubles then, and the one
+// multiplication or division rounds once, to the value from_chars gives. False for any
+// other text, which from_chars reads.
+bool QuickValue(const char* p, const char* end, double& value) {
+  constexpr uint64_t DigitsMax = (uint64_t(1) << 53) / 10;  // one more digit stays below 2^53
+  uint64_t digits = 0;
+  int scale = 0;
+  for (; p != end && IsDigit(uint8_t(*p)); ++p) {
+    if (digits >= DigitsMax) return false;
+    digits = digits * 10 + uint64_t(*p - '0');
+  }
+  if (p != end && *p == '.') {
+    for (++p; p != end && IsDigit(uint8_t(*p)); ++p) {
+      if (digits >= DigitsMax) return false;
+      digits = digits * 10 + uint64_t(*p - '0');
+      --scale;
+    }
+  }
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end) return false;
+    int exponent = 0;
+    for (; p != end && IsDigit(uint8_t(*p)); ++p) {
+      if (exponent >= 1000) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    scale += negative ? -exponent : exponent;
+  }
+  if (p != end || scale < -22 || scale > 22) return false;
+  value = scale < 0 ? double(digits) / ExactPowers[-scale] : double(digits) * ExactPowers[scale];
+  return true;
+}
+
 double TextValue(const std::string& text, size_t length, bool& huge) {
   double value = 0;
+  if (QuickValue(text.data(), text.data() + length, value)) {
+    huge = false;
+    return value;
+  }
   auto [end, ec] = std::from_chars(text.data(), text.data() + length, value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {

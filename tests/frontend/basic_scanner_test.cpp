@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,34 @@ TEST(BasicScanner, LongNumbersAndNumbersThatGoOnAsReals) {
       {"1E-400", {Int(0)}},
   };
   for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
+}
+
+// Real texts of every length of digits and power of ten around the range that is worked
+// out without from_chars: the value is always the nearest double, as strtod gives it.
+TEST(BasicScanner, RealTextsHaveTheNearestValue) {
+  std::mt19937 random(7);
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = std::to_string(random() % 1000);
+    text += '.';
+    for (int digits = int(random() % 18); digits > 0; --digits) text += char('0' + random() % 10);
+    if (random() % 3 != 0) {
+      text += 'E';
+      if (random() % 2 != 0) text += '-';
+      text += std::to_string(random() % 40);
+    }
+    numbers.push_back(text);
+  }
+  std::string source;
+  for (const std::string& n : numbers) source += n + " ";
+  SourceFixture f;
+  f.Open(source);
+  NextChar(f.state);
+  for (const std::string& n : numbers) {
+    NextBasicToken(f.state, keywords.table);
+    ASSERT_TRUE(f.state.BasicToken == BasReal || f.state.BasicToken == BasInteger) << n;
+    EXPECT_EQ(f.state.BasicValue, std::strtod(n.c_str(), nullptr)) << n;
+  }
 }
 
 }  // namespace
