@@ -194,34 +194,17 @@ void ScanSymbol(SourceState& s, bool inComment) {
     s.PascalToken = PasEnd;
     return;
   }
-  SkipBlanks(s);
+  if (s.CurChar <= 32) SkipBlanks(s);
   if (s.AtTextEnd) s.CurChar = '}';  // the end reads as endless comment closes
   const uint8_t c = s.CurChar;
   switch (tables.kind[c]) {
-    case StartsName: ScanIdentifier(s); break;
-    case StartsNumber: ScanNumber(s, inComment); break;
-    case StartsSymbol: ScanOperator(s, tables.symbol[c]); break;
+    case StartsName: ScanIdentifier(s); return;
+    case StartsNumber: ScanNumber(s, inComment); return;
+    case StartsSymbol: ScanOperator(s, tables.symbol[c]); return;
     default:
       s.PascalToken = PasUnknown;
       NextChar(s);
-      break;
-  }
-}
-
-// Skips a comment whose opening has just been read; comments nest, each opening needs
-// its own close. A depth count, so deep nesting costs no stack.
-void SkipComment(SourceState& s) {
-  long depth = 1;
-  while (depth > 0 && s.NoError) {
-    ScanSymbol(s, true);
-    if (s.PascalToken == PasCommentOpen && s.CurChar == '$') {
-      IncludeDirective(s);  // ends with the include file's first token
-      if (s.PascalToken == PasCommentClose) --depth;
-    } else if (s.PascalToken == PasCommentOpen) {
-      ++depth;
-    } else if (s.PascalToken == PasCommentClose) {
-      --depth;
-    }
+      return;
   }
 }
 
@@ -239,15 +222,30 @@ PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
   return PasIdent;
 }
 
+// Comments are skipped here: they nest, each opening needs its own close. A depth
+// count rather than a call for each level, so deep nesting costs no stack; and one
+// loop round the scanning of a token, which is so read in one call.
 void NextPascalToken(SourceState& s) {
+  long depth = 0;  // the comments open around the reading position
   for (;;) {
-    ScanSymbol(s, false);
-    if (s.PascalToken != PasCommentOpen) return;
-    if (s.CurChar == '$') {
-      IncludeDirective(s);
-      return;
+    ScanSymbol(s, depth > 0);
+    const uint8_t token = s.PascalToken;
+    if (depth == 0) {
+      if (token != PasCommentOpen) return;
+      if (s.CurChar == '$') {
+        IncludeDirective(s);
+        return;
+      }
+      depth = 1;
+    } else if (token == PasCommentOpen && s.CurChar == '$') {
+      IncludeDirective(s);  // ends with the include file's first token
+      if (s.PascalToken == PasCommentClose) --depth;
+    } else if (token == PasCommentOpen) {
+      ++depth;
+    } else if (token == PasCommentClose) {
+      --depth;
     }
-    SkipComment(s);
+    if (!s.NoError) depth = 0;  // the token after the error is the end
   }
 }
 
