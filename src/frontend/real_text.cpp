@@ -70,7 +70,9 @@ double TextValue(const std::string& text, size_t length, bool& huge) {
 
 double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bool& huge) {
   size_t validLength = text.size();
+  size_t mantissaLength = 0;  // the text before the "E"
   double mantissa = 0;
+  bool mantissaKnown = false;
   int exponent = 0;
   bool negativeExponent = false;
   for (;;) {
@@ -78,6 +80,7 @@ double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bo
     NextChar(state);
     uint8_t c = state.CurChar;
     if (c == 'E' || c == 'e') {
+      mantissaLength = text.size();
       text += char(c);
       NextChar(state);
       negativeExponent = false;
@@ -89,8 +92,6 @@ double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bo
       c = state.CurChar;
       text += char(c);
       if (phase == RealPhase::Exponent || !IsDigit(c)) break;
-      bool ignored;
-      mantissa = TextValue(text, text.find_last_of("Ee"), ignored);
       phase = RealPhase::Exponent;
       exponent = c - '0';
     } else {
@@ -103,13 +104,18 @@ double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bo
       if (phase != RealPhase::Exponent) continue;
       exponent = exponent * 10 + (c - '0');
     }
-    // In the exponent: below 5000 in magnitude, and the value must stay finite. Well
-    // below the host real's limit no value can overflow, and none is worked out.
+    // In the exponent: below 5000 in magnitude, and the value must stay finite. Only
+    // near the host real's limit can a value overflow: with an exponent from 290 on, or
+    // a mantissa of 1e10 and more, which takes more than ten characters. The mantissa
+    // is worked out only then.
     if (exponent >= 5000) break;
-    const bool nearLimit = exponent >= 290 || mantissa >= 1e10;
-    if (!negativeExponent && mantissa != 0 && nearLimit &&
-        !std::isfinite(mantissa * std::pow(10.0, exponent)))
-      break;
+    if (negativeExponent || (exponent < 290 && mantissaLength <= 10)) continue;
+    if (!mantissaKnown) {
+      bool ignored;
+      mantissa = TextValue(text, mantissaLength, ignored);
+      mantissaKnown = true;
+    }
+    if (mantissa != 0 && !std::isfinite(mantissa * std::pow(10.0, exponent))) break;
   }
   return TextValue(text, validLength, huge);
 }
