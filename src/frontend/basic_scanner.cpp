@@ -76,11 +76,18 @@ struct CharTables {
 
 const CharTables tables;
 
+// The second character of a word as an index: a letter, or 26 for any other.
+unsigned SecondKey(uint8_t c) {
+  const unsigned letter = unsigned(c - 'A');
+  return letter < 26 ? letter : 26;
+}
+
 // The keywords as the name table holds them (cut to 9 characters), chained by length
-// and first letter: a lookup compares a word with one or two keywords at most.
+// and first two letters: a lookup compares a word with one keyword at most, and most
+// words find none to compare with at all.
 struct KeywordIndex {
   static constexpr int8_t None = -1;
-  int8_t head[NameMax + 1][26];
+  int8_t head[NameMax + 1][26][27];
   int8_t next[101];
   uint8_t length[101];
 
@@ -91,7 +98,7 @@ struct KeywordIndex {
     for (int k = 100; k >= 0; --k) {
       const char* word = BasicKeywordList[k].word;
       length[k] = uint8_t(std::min(std::strlen(word), NameMax));
-      int8_t& first = head[length[k]][word[0] - 'A'];
+      int8_t& first = head[length[k]][word[0] - 'A'][SecondKey(uint8_t(word[1]))];
       next[k] = first;
       first = int8_t(k);
     }
@@ -99,6 +106,21 @@ struct KeywordIndex {
 };
 
 const KeywordIndex keywordIndex;
+
+// The index in BasicKeywordList of the keyword a word is, or -1.
+int FindKeyword(const char* word, size_t length) {
+  if (length < 2 || length > NameMax) return -1;  // no keyword has one letter
+  const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
+  if (letter >= 26) return -1;
+  for (int k = keywordIndex.head[length][letter][SecondKey(uint8_t(word[1]))];
+       k != KeywordIndex::None; k = keywordIndex.next[k]) {
+    const char* keyword = BasicKeywordList[k].word;
+    size_t i = 2;
+    while (i < length && keyword[i] == word[i]) ++i;
+    if (i == length) return k;
+  }
+  return -1;
+}
 
 void ScanWord(SourceState& s) {
   char word[WordMax];
@@ -128,8 +150,8 @@ void ScanWord(SourceState& s) {
     if (n >= NameMax) length = NameMax - 1;
     word[length++] = char(c);
   }
-  uint8_t code;
-  if (LookupBasicKeyword(std::string_view(word, length), code)) s.BasicToken = code;
+  const int k = FindKeyword(word, length);
+  if (k >= 0) s.BasicToken = BasicKeywordList[k].code;
   s.BasicName.assign(word, length);
 }
 
@@ -179,20 +201,10 @@ void ScanNumber(SourceState& s) {
 }  // namespace
 
 bool LookupBasicKeyword(std::string_view word, uint8_t& code) {
-  if (word.empty() || word.size() > NameMax) return false;
-  const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
-  if (letter >= 26) return false;
-  for (int k = keywordIndex.head[word.size()][letter]; k != KeywordIndex::None;
-       k = keywordIndex.next[k]) {
-    const char* keyword = BasicKeywordList[k].word;
-    size_t i = 1;
-    while (i < word.size() && keyword[i] == word[i]) ++i;
-    if (i == word.size()) {
-      code = BasicKeywordList[k].code;
-      return true;
-    }
-  }
-  return false;
+  const int k = FindKeyword(word.data(), word.size());
+  if (k < 0) return false;
+  code = BasicKeywordList[k].code;
+  return true;
 }
 
 void BuildBasicKeywords(NameTable& keywords) {

@@ -30,14 +30,20 @@ constexpr uint8_t NoSymbol = 0xFF;
 // What a character starts, so that a token is told by one look at its first character.
 enum CharKind : uint8_t { StartsNothing, StartsSymbol, StartsNumber, StartsName };
 
+// The second character of a name as an index: a letter, or 26 for any other.
+unsigned SecondKey(uint8_t c) {
+  const unsigned letter = unsigned(c - 'A');
+  return letter < 26 ? letter : 26;
+}
+
 struct CharTables {
   uint8_t symbol[256];   // the code of a single-character symbol
   CharKind kind[256];
   bool identChar[256];   // letters, digits and "_"
   char upper[256];
-  // The keywords chained by length and first letter: a lookup compares a name with
-  // one keyword at most.
-  int8_t head[10][26];
+  // The keywords chained by length and first two letters: a lookup compares a name
+  // with one keyword at most, and most names find no keyword to compare with at all.
+  int8_t head[10][26][27];
   int8_t next[37];
 
   CharTables() {
@@ -75,7 +81,7 @@ struct CharTables {
     std::memset(head, -1, sizeof head);
     for (int k = 36; k >= 0; --k) {
       const char* word = PascalKeywords[k].word;
-      int8_t& first = head[std::strlen(word)][word[0] - 'A'];
+      int8_t& first = head[std::strlen(word)][word[0] - 'A'][SecondKey(uint8_t(word[1]))];
       next[k] = first;
       first = int8_t(k);
     }
@@ -211,11 +217,13 @@ void ScanSymbol(SourceState& s, bool inComment) {
 }  // namespace
 
 PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
+  if (length < 2 || length > 9) return PasIdent;  // no keyword has one letter
   const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
-  if (length == 0 || length > 9 || letter >= 26) return PasIdent;
-  for (int k = tables.head[length][letter]; k >= 0; k = tables.next[k]) {
+  if (letter >= 26) return PasIdent;
+  for (int k = tables.head[length][letter][SecondKey(uint8_t(word[1]))]; k >= 0;
+       k = tables.next[k]) {
     const char* keyword = PascalKeywords[k].word;
-    size_t i = 1;
+    size_t i = 2;
     while (i < length && keyword[i] == word[i]) ++i;
     if (i == length) return PascalKeywords[k].code;
   }
