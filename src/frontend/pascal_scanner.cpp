@@ -148,7 +148,8 @@ void ScanNumber(SourceState& s, bool inComment) {
   NextChar(s);
   PushBackChar(s);
   if (s.CurChar == '.') return;  // the integer before ".."
-  std::string text = std::to_string(value) + ".";
+  std::string text = std::to_string(value);
+  text += '.';
   bool huge = false;
   double real = ExtendRealText(s, text, RealPhase::Fraction, huge);
   bool overflow = false;
