@@ -190,6 +190,26 @@ void ScanNumber(SourceState& s) {
     if (whole >= 65536) s.BasicToken = BasReal;
     return;
   }
+  if (c == '.') {
+    // The common real, digits, a point and digits ending before an exponent, is worked
+    // out here when the buffer holds it whole and it has no more digits than a host
+    // real holds exactly.
+    const uint8_t* p = s.Next;
+    uint64_t scaled = whole;
+    int fraction = 0;
+    while (p != s.Limit && IsDigit(*p) && n + size_t(fraction) < 15) {
+      scaled = scaled * 10 + uint64_t(*p - '0');
+      ++fraction;
+      ++p;
+    }
+    if (p != s.Limit && !IsDigit(*p) && *p != 'E' && *p != 'e') {
+      NextCharFrom(s, p);
+      const double value = ShortRealValue(scaled, fraction);
+      s.BasicValue = value;
+      if (value >= 65536 || value != std::floor(value)) s.BasicToken = BasReal;
+      return;
+    }
+  }
   PushBackChar(s);  // ExtendRealText reads on from the character after the digits
   std::string text(digits, n);
   bool huge = false;

@@ -68,6 +68,11 @@ double TextValue(const std::string& text, size_t length, bool& huge) {
 
 }  // namespace
 
+// Both the digits and the power of ten are exact doubles; the one division rounds once.
+double ShortRealValue(uint64_t digits, int fractionDigits) {
+  return double(digits) / ExactPowers[fractionDigits];
+}
+
 double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bool& huge) {
   size_t validLength = text.size();
   size_t mantissaLength = 0;  // the text before the "E"

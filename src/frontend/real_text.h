@@ -2,6 +2,7 @@
 // the text gathered so far is a valid number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "frontend/source.h"
@@ -17,6 +18,10 @@ enum class RealPhase { Integer, Fraction, Exponent };
 // leaving CurChar at the character that made it invalid. Gives the value of the last
 // valid text; `huge` is set when that value lies beyond the host real.
 double ExtendRealText(SourceState& state, std::string& text, RealPhase phase, bool& huge);
+
+// The value of the real text of `digits` with the point before its last
+// `fractionDigits`, for at most 15 digits in all: rounded as reading the text rounds.
+double ShortRealValue(uint64_t digits, int fractionDigits);
 
 inline bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 inline int HexValue(uint8_t c) {

@@ -194,11 +194,12 @@ TEST(BasicScanner, LongNumbersAndNumbersThatGoOnAsReals) {
 }
 
 // Real texts of every length of digits and power of ten around the range that is worked
-// out without from_chars: the value is always the nearest double, as strtod gives it.
+// out without from_chars, in a text longer than the reader's buffer: the value is always
+// the nearest double, as strtod gives it.
 TEST(BasicScanner, RealTextsHaveTheNearestValue) {
   std::mt19937 random(7);
   std::vector<std::string> numbers;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 12000; ++i) {
     std::string text = std::to_string(random() % 1000);
     text += '.';
     for (int digits = int(random() % 18); digits > 0; --digits) text += char('0' + random() % 10);
