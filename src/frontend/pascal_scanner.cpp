@@ -116,6 +116,13 @@ bool Fits(uint32_t value, uint8_t digit) {
   return value <= 214748364u && value * 10 + uint32_t(digit - '0') <= 2147483647u;
 }
 
+void SetReal(SourceState& s, double real, bool inComment) {
+  bool overflow = false;
+  s.PascalReal = ToBoardReal(real, &overflow);
+  s.PascalToken = PasReal;
+  if (overflow && !inComment) ReportError(s, "Realzahl zu gro\xE1");
+}
+
 void ScanNumber(SourceState& s, bool inComment) {
   uint32_t value = 0;
   if (s.CurChar == '$') {
@@ -145,17 +152,33 @@ void ScanNumber(SourceState& s, bool inComment) {
   s.PascalInt = uint16_t(value);
   s.PascalToken = PasInteger;
   if (s.CurChar != '.') return;
+  // The common real, digits, a point and digits ending before an exponent, is worked
+  // out here when the buffer holds it whole and it has no more digits than a host real
+  // holds exactly.
+  const uint8_t* p = s.Next;
+  if (p != s.Limit && IsDigit(*p)) {
+    int length = 1;
+    for (uint32_t v = value; v >= 10; v /= 10) ++length;
+    uint64_t scaled = value;
+    int fraction = 0;
+    while (p != s.Limit && IsDigit(*p) && length + fraction < 15) {
+      scaled = scaled * 10 + uint64_t(*p - '0');
+      ++fraction;
+      ++p;
+    }
+    if (p != s.Limit && !IsDigit(*p) && *p != 'E' && *p != 'e') {
+      NextCharFrom(s, p);
+      SetReal(s, ShortRealValue(scaled, fraction), inComment);
+      return;
+    }
+  }
   NextChar(s);
   PushBackChar(s);
   if (s.CurChar == '.') return;  // the integer before ".."
   std::string text = std::to_string(value);
   text += '.';
   bool huge = false;
-  double real = ExtendRealText(s, text, RealPhase::Fraction, huge);
-  bool overflow = false;
-  s.PascalReal = ToBoardReal(real, &overflow);
-  s.PascalToken = PasReal;
-  if (overflow && !inComment) ReportError(s, "Realzahl zu gro\xE1");
+  SetReal(s, ExtendRealText(s, text, RealPhase::Fraction, huge), inComment);
 }
 
 // White space and control characters before a token. Runs of them are taken straight

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -308,6 +309,34 @@ TEST(PascalScanner, LinesCountedThroughBlanksAndLongNames) {
   NextPascalToken(s);
   EXPECT_TRUE(s.AtTextEnd);
   EXPECT_EQ(s.MainLine, line);
+}
+
+// Reals of every length of digits and exponents, in a text longer than the reader's
+// buffer: each has the board real of the nearest double, as strtod reads the text.
+TEST(PascalScanner, RealTextsHaveTheNearestValue) {
+  std::mt19937 random(11);
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 12000; ++i) {
+    std::string text = std::to_string(random() % 100000);
+    text += '.';
+    for (int digits = 1 + int(random() % 17); digits > 0; --digits)
+      text += char('0' + random() % 10);
+    if (random() % 3 == 0) {
+      text += random() % 2 != 0 ? "E-" : "E+";
+      text += std::to_string(random() % 30);
+    }
+    numbers.push_back(text);
+  }
+  std::string source;
+  for (const std::string& n : numbers) source += n + (random() % 2 != 0 ? " " : ";");
+  SourceFixture f;
+  Start(f, source);
+  for (const std::string& n : numbers) {
+    NextPascalToken(f.state);
+    ASSERT_EQ(f.state.PascalToken, PasReal) << n;
+    EXPECT_EQ(f.state.PascalReal, ToBoardReal(std::strtod(n.c_str(), nullptr))) << n;
+    if (f.state.CurChar == ';') NextPascalToken(f.state);
+  }
 }
 
 }  // namespace
