@@ -37,13 +37,19 @@ class RunTest : public BoardTest {
     out.insert(out.end(), sys.begin(), sys.end());
     return out;
   }
-  // Stops the board once it has taken everything sent.
-  const fake::FakeBoard& Settled() {
+  // Waits until the board has taken everything sent. The pty queues bytes, and the fake
+  // board tells their rate from the line's setting when it reads them, so bytes still
+  // queued when the PC changes its rate would be read at the wrong one.
+  void TakenAll() {
     size_t seen = size_t(-1);
     for (int i = 0; i < 100 && runner->ReceivedCount() != seen; ++i) {
       seen = runner->ReceivedCount();
       PauseMs(50);
     }
+  }
+  // Stops the board once it has taken everything sent.
+  const fake::FakeBoard& Settled() {
+    TakenAll();
     return Stopped();
   }
   FileSelection files;
@@ -154,6 +160,7 @@ TEST_F(RunTest, SecondRunFindsTheBoardRunning) {
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...");
   lines.Clear();
+  TakenAll();
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...") << lines.Get(5);
   const fake::FakeBoard& b = Settled();
