@@ -412,15 +412,13 @@ void BM_PascalScanner(benchmark::State& state) {
 void BM_BasicScanner(benchmark::State& state) {
   size_t chars = 0;
   const std::string& path = TextFile(false, int(state.range(0)), chars);
-  NameTable keywords;
-  BuildBasicKeywords(keywords);
   size_t tokens = 0;
   for (auto _ : state) {
     SourceState s;
     OpenSource(s, path);
     NextChar(s);
     for (;;) {
-      NextBasicToken(s, keywords);
+      NextBasicToken(s);
       // The compiler reads a string's body and drops a remark itself, character by
       // character.
       if (s.BasicToken == BasQuote) {

@@ -231,7 +231,7 @@ void BuildBasicKeywords(NameTable& keywords) {
   for (const BasicKeyword& k : BasicKeywordList) InsertName(keywords, k.word, k.code, 0);
 }
 
-void NextBasicToken(SourceState& s, const NameTable& /*keywords*/) {
+void NextBasicToken(SourceState& s) {
   if (!s.NoError) {
     s.BasicToken = BasUnknown;
     s.CurChar = 0;

@@ -1,5 +1,5 @@
 // The Basic scanner: characters from NextChar into token codes in BasicToken, with
-// BasicValue and BasicName; keywords are found in the BasicKeywords name table.
+// BasicValue and BasicName; keywords are found through a fixed index of the keyword list.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,7 @@ void BuildBasicKeywords(NameTable& keywords);
 bool LookupBasicKeyword(std::string_view word, uint8_t& code);
 
 // Reads the next token. After the first error it yields 131 and CurChar is 0. Keywords
-// are found with LookupBasicKeyword; `keywords` is the table BuildBasicKeywords filled,
-// which the drivers keep for each translation, and holds the same words.
-void NextBasicToken(SourceState& state, const NameTable& keywords);
+// are found with LookupBasicKeyword.
+void NextBasicToken(SourceState& state);
 
 }  // namespace tuko

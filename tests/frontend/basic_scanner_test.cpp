@@ -40,7 +40,7 @@ std::vector<Tok> Scan(const std::string& text, std::string* message = nullptr) {
   NextChar(f.state);
   std::vector<Tok> out;
   for (int i = 0; i < 100; ++i) {
-    NextBasicToken(f.state, keywords.table);
+    NextBasicToken(f.state);
     const SourceState& s = f.state;
     if (s.BasicToken == BasTextEnd || !s.NoError) break;
     out.push_back({s.BasicToken, s.BasicName, s.BasicValue});
@@ -116,14 +116,14 @@ TEST(BasicScanner, EndAndErrorTokens) {
   SourceFixture f;
   f.Open("A");
   NextChar(f.state);
-  NextBasicToken(f.state, keywords.table);
+  NextBasicToken(f.state);
   EXPECT_EQ(f.state.BasicToken, BasRealName);
   for (int i = 0; i < 3; ++i) {
-    NextBasicToken(f.state, keywords.table);
+    NextBasicToken(f.state);
     EXPECT_EQ(f.state.BasicToken, BasTextEnd);
   }
   ReportError(f.state, "Fehler");
-  NextBasicToken(f.state, keywords.table);
+  NextBasicToken(f.state);
   EXPECT_EQ(f.state.BasicToken, BasUnknown);
   EXPECT_EQ(f.state.CurChar, 0);
 }
@@ -216,7 +216,7 @@ TEST(BasicScanner, RealTextsHaveTheNearestValue) {
   f.Open(source);
   NextChar(f.state);
   for (const std::string& n : numbers) {
-    NextBasicToken(f.state, keywords.table);
+    NextBasicToken(f.state);
     ASSERT_TRUE(f.state.BasicToken == BasReal || f.state.BasicToken == BasInteger) << n;
     EXPECT_EQ(f.state.BasicValue, std::strtod(n.c_str(), nullptr)) << n;
   }
