@@ -86,7 +86,6 @@ void KeyFile(Session& s) { ChooseFile(s.screen, "Welche Datei ausw\x84hlen ?", K
 void KeyMonitor(Session&) {}
 
 void KeyStore(Session& s) {
-  s.hostSession = false;
   if (s.config.MemoryKind != "EEPR256" && s.config.MemoryKind != "EEPR256S") {
     s.messages.Set(2, " <S> nur mit EEprom 28C256 m\x94glich");
     return;

@@ -18,7 +18,6 @@ struct Session {
   BoardConfig config;
   RuntimeEntries entries{};
   bool quit = false;
-  bool hostSession = false;
   bool releaseMemory = false;   // TUKO-R: give heap memory back while the editor runs
   std::string programDir;       // where TUKOINFO.KTF is read; empty: the program's own
   uint16_t (*calibrate)() = nullptr;  // delay calibration; null: the real one
