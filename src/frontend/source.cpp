@@ -10,7 +10,8 @@ namespace tuko {
 namespace {
 
 void PrepareFile(SourceFile& file, const std::string& path) {
-  if (!file.buffer) file.buffer = std::make_unique<uint8_t[]>(SourceBufferSize);
+  if (!file.buffer)
+    file.buffer = std::make_unique<uint8_t[]>(SourceBufferSize + SourceBufferSlack);
   file.path = path;
   file.pos = file.fill = 0;
   file.ended = false;

@@ -40,6 +40,9 @@ struct SourceFile {
 };
 
 constexpr size_t SourceBufferSize = 1 << 16;
+// Bytes behind a buffer's end that are always there (zero at first), so a scanner may
+// load a block of characters at Next in one go and mask what lies past Limit.
+constexpr size_t SourceBufferSlack = 64;
 
 struct SourceState {
   uint8_t CurChar = 0;

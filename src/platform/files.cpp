@@ -7,6 +7,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -224,26 +228,88 @@ bool WriteTextFileAtomic(const std::string& path, const std::vector<std::string>
   return WriteFileAtomic(path, bytes);
 }
 
+namespace {
+
+constexpr size_t RawBufferSize = 1 << 16;
+
+ssize_t ReadSome(int fd, uint8_t* out, size_t max) {
+  for (;;) {
+    ssize_t n = read(fd, out, max);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+bool IsLineEndOrEnd(uint8_t c) { return c == '\r' || c == '\n' || c == 26; }
+
+// The length of the leading part of p[0..n) that a DOS text with CR LF line ends keeps
+// as it is: no Ctrl-Z, every CR followed by its LF, every LF after its CR. A CR at the
+// end is left out, as its LF may come with the next piece.
+size_t CrLfPrefix(const uint8_t* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the LFs of a block must be exactly the places after its
+  // CRs, the first one perhaps after the last CR of the block before.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(26);
+  unsigned carry = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, z)));
+    const unsigned expected = ((crs << 1) | carry) & 0xFFFF;
+    const unsigned bad = (lfs ^ expected) | ends;
+    if (bad) {
+      const unsigned at = unsigned(__builtin_ctz(bad));
+      const unsigned missing = expected & ~lfs;  // a missing LF: the fault is its CR
+      return i + at - ((missing >> at) & 1);
+    }
+    carry = crs >> 15;
+  }
+  if (carry) {
+    if (i == n || p[i] != '\n') return i - 1;
+    ++i;
+  }
+#endif
+  while (i < n) {
+    const uint8_t c = p[i];
+    if (!IsLineEndOrEnd(c)) {
+      ++i;
+    } else if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
 TextReader::~TextReader() { Close(); }
 
 bool TextReader::Open(const std::string& path) {
   Close();
-  int fd = OpenRegular(path);
-  if (fd < 0) return false;
-  file_ = fdopen(fd, "rb");
-  if (!file_) {
-    close(fd);
-    return false;
-  }
-  setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  fd_ = OpenRegular(path);
+  if (fd_ < 0) return false;
+  bufferPos_ = bufferFill_ = 0;
   ahead_ = -2;
   lfDue_ = ended_ = failed_ = false;
   return true;
 }
 
 void TextReader::Close() {
-  if (file_) fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool TextReader::FillBuffer() {
+  if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(RawBufferSize);
+  bufferPos_ = bufferFill_ = 0;
+  const ssize_t n = ReadSome(fd_, buffer_.get(), RawBufferSize);
+  if (n < 0) failed_ = true;
+  if (n <= 0) return false;
+  bufferFill_ = size_t(n);
+  return true;
 }
 
 int TextReader::Raw() {
@@ -252,13 +318,12 @@ int TextReader::Raw() {
     ahead_ = -2;
     return c;
   }
-  if (ended_ || !file_) return -1;
-  int c = getc_unlocked(file_);
-  if (c == EOF) {
-    if (ferror(file_)) failed_ = true;
+  if (ended_ || fd_ < 0) return -1;
+  if (bufferPos_ == bufferFill_ && !FillBuffer()) {
     ended_ = true;
     return -1;
   }
+  const int c = buffer_[bufferPos_++];
   if (c == 26) {  // Ctrl-Z ends a DOS text
     ended_ = true;
     return -1;
@@ -289,71 +354,77 @@ int TextReader::Get() {
   return c;
 }
 
-size_t TextReader::Read(uint8_t* out, size_t max) {
+// Converts what the buffer holds into `out`, while there is room for a CR LF pair:
+// runs of plain characters in one copy, every line end as CR LF, Ctrl-Z as the end.
+size_t TextReader::Convert(uint8_t* out, size_t max) {
   size_t n = 0;
-  while (n + 2 <= max) {
-    if (lfDue_ || ahead_ != -2 || ended_ || !file_) {
-      // Pending state goes the character-wise way.
-      int c = Get();
-      if (c < 0) break;
-      out[n++] = uint8_t(c);
-      continue;
-    }
-    // A raw chunk read straight into place, where it fits even if every byte becomes a
-    // CR LF pair; a NUL behind it ends the last run.
-    char raw[8192 + 1];
-    uint8_t* chunk = out + n;
-    size_t got = fread(chunk, 1, std::min(sizeof raw - 1, (max - n) / 2), file_);
-    if (got == 0) {
-      if (ferror(file_)) failed_ = true;
+  while (bufferPos_ < bufferFill_ && n + 2 <= max) {
+    const uint8_t* from = buffer_.get() + bufferPos_;
+    size_t run = 0;
+    const size_t most = std::min(bufferFill_ - bufferPos_, max - n);
+    while (run < most && !IsLineEndOrEnd(from[run])) ++run;
+    std::memcpy(out + n, from, run);
+    n += run;
+    bufferPos_ += run;
+    if (bufferPos_ == bufferFill_ || n + 2 > max) break;
+    const uint8_t c = buffer_[bufferPos_++];
+    if (c == 26) {
       ended_ = true;
       break;
     }
-    chunk[got] = 0;
-    // Text with CR LF line ends stays where it is. From the first other line end, Ctrl-Z
-    // or NUL byte on, the rest of the chunk is copied into place piece by piece.
-    size_t i = 0;
-    for (;;) {
-      i += strcspn(reinterpret_cast<const char*>(chunk) + i, "\r\n\x1A");
-      if (i + 1 < got && chunk[i] == '\r' && chunk[i + 1] == '\n') i += 2;
-      else break;
-    }
-    n += i;
-    if (i == got) continue;
-    got -= i;
-    std::memcpy(raw, chunk + i, got);
-    raw[got] = 0;
-    i = 0;
-    while (i < got) {
-      // The run of plain characters up to the next line end, Ctrl-Z or NUL, in one copy.
-      const size_t run = strcspn(raw + i, "\r\n\x1A");
-      std::memcpy(out + n, raw + i, run);
-      n += run;
-      i += run;
-      if (i == got) break;
-      const uint8_t c = uint8_t(raw[i++]);
-      if (c == 0) {  // a NUL byte of the file is a character like others
-        out[n++] = 0;
-        continue;
-      }
-      if (c == 26) {  // Ctrl-Z ends a DOS text
-        ended_ = true;
-        return n;
-      }
-      out[n++] = '\r';
-      out[n++] = '\n';
-      if (c == '\r') {
-        if (i < got) {
-          if (raw[i] == '\n') ++i;
-        } else {
-          int next = Raw();
-          if (next != '\n') ahead_ = next;
+    out[n++] = '\r';
+    out[n++] = '\n';
+    if (c == '\r') {
+      if (bufferPos_ < bufferFill_) {
+        if (buffer_[bufferPos_] == '\n') ++bufferPos_;
+      } else {
+        // The buffer is taken up again by Raw; a character it gives back goes first.
+        const int next = Raw();
+        if (next != '\n') {
+          ahead_ = next;
+          break;
         }
       }
     }
   }
+  return n;
+}
+
+size_t TextReader::Read(uint8_t* out, size_t max) {
+  size_t n = 0;
+  while (n + 2 <= max) {
+    if (lfDue_ || ahead_ != -2 || ended_ || fd_ < 0) {
+      // Pending state goes the character-wise way.
+      const int c = Get();
+      if (c < 0) break;
+      out[n++] = uint8_t(c);
+      continue;
+    }
+    if (bufferPos_ == bufferFill_) {
+      // Nothing read ahead: a piece of the file straight into place. Text with CR LF line
+      // ends stays where it is; from the first other line end or Ctrl-Z on, the rest of
+      // the piece goes to the buffer to be converted.
+      const ssize_t got = ReadSome(fd_, out + n, std::min(max - n, RawBufferSize));
+      if (got <= 0) {
+        if (got < 0) failed_ = true;
+        ended_ = true;
+        break;
+      }
+      const size_t clean = CrLfPrefix(out + n, size_t(got));
+      if (clean == size_t(got)) {
+        n += clean;
+        continue;
+      }
+      if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(RawBufferSize);
+      std::memcpy(buffer_.get(), out + n + clean, size_t(got) - clean);
+      bufferPos_ = 0;
+      bufferFill_ = size_t(got) - clean;
+      n += clean;
+    }
+    n += Convert(out + n, max - n);
+  }
   if (max == 1) {
-    int c = Get();
+    const int c = Get();
     if (c >= 0) out[n++] = uint8_t(c);
   }
   return n;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,11 +54,11 @@ class TextReader {
   // Opens a regular file (not a directory, FIFO or device).
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   bool AtEnd();     // no character left
   int Get();        // next character 0..255, or -1 at the end
   // Up to `max` characters as Get delivers them, for readers that keep their own
-  // buffer; 0 at the end.
+  // buffer; 0 at the end. A text with CR LF line ends is read straight into `out`.
   size_t Read(uint8_t* out, size_t max);
   bool Failed() const { return failed_; }  // a read error happened
   // One line without its line end; false at the end of the text.
@@ -65,7 +66,13 @@ class TextReader {
 
  private:
   int Raw();
-  FILE* file_ = nullptr;
+  bool FillBuffer();
+  size_t Convert(uint8_t* out, size_t max);
+  int fd_ = -1;
+  // Raw bytes of the file read ahead: for Get, and for the part of a piece that Read
+  // has to change.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t bufferPos_ = 0, bufferFill_ = 0;
   int ahead_ = -2;    // one raw character read ahead, -2 none
   bool lfDue_ = false;
   bool ended_ = false;
