@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/char_block.h"
 #include "frontend/real_text.h"
 
 namespace tuko {
@@ -127,18 +128,29 @@ void ScanWord(SourceState& s) {
   size_t n = 0;
   word[n++] = tables.upper[s.CurChar];
   uint8_t c;
-  for (;;) {
-    // The rest of the word straight from the buffer: none of its characters is a line
-    // end, so NextChar would do nothing else for them.
-    const uint8_t* p = s.Next;
-    while (p != s.Limit && tables.wordChar[*p]) {
-      if (n < WordMax) word[n++] = tables.upper[*p];
-      ++p;
-    }
-    NextCharFrom(s, p);
+  // A word that ends within the next block of the buffer is taken in one go.
+  const uint8_t* p = s.Next;
+  const size_t room = size_t(s.Limit - p);
+  const size_t run = room > 0 ? LeadingRun(NameCharMask(p)) : CharBlockSize;
+  if (run < CharBlockSize && run < room) {
+    StoreUpper(p, word + 1);
+    n += run;
+    NextCharFrom(s, p + run);
     c = s.CurChar;
-    if (!tables.wordChar[c]) break;
-    if (n < WordMax) word[n++] = tables.upper[c];
+  } else {
+    for (;;) {
+      // The rest of the word straight from the buffer: none of its characters is a line
+      // end, so NextChar would do nothing else for them.
+      p = s.Next;
+      while (p != s.Limit && tables.wordChar[*p]) {
+        if (n < WordMax) word[n++] = tables.upper[*p];
+        ++p;
+      }
+      NextCharFrom(s, p);
+      c = s.CurChar;
+      if (!tables.wordChar[c]) break;
+      if (n < WordMax) word[n++] = tables.upper[c];
+    }
   }
   // The type suffix goes at the end of a word of up to 8 characters, else in the ninth
   // place.
@@ -152,7 +164,8 @@ void ScanWord(SourceState& s) {
   }
   const int k = FindKeyword(word, length);
   if (k >= 0) s.BasicToken = BasicKeywordList[k].code;
-  s.BasicName.assign(word, length);
+  std::memcpy(s.BasicNameText, word, length);
+  s.BasicNameLength = uint8_t(length);
 }
 
 void ScanNumber(SourceState& s) {

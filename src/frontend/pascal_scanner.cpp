@@ -1,8 +1,10 @@
 // The Pascal scanner.
 #include "frontend/pascal_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "frontend/char_block.h"
 #include "frontend/real_text.h"
 
 namespace tuko {
@@ -91,13 +93,28 @@ struct CharTables {
 const CharTables tables;
 
 void ScanIdentifier(SourceState& s) {
-  char name[PascalNameMax];
+  static_assert(sizeof s.PascalNameText >= std::max(PascalNameMax, 1 + size_t(CharBlockSize)));
+  char* name = s.PascalNameText;
   size_t n = 0;
   name[n++] = tables.upper[s.CurChar];
+  // A name that ends within the next block of the buffer is taken in one go.
+  const uint8_t* p = s.Next;
+  const size_t room = size_t(s.Limit - p);
+  if (room > 0) {
+    const size_t run = LeadingRun(NameCharMask(p));
+    if (run < CharBlockSize && run < room) {
+      StoreUpper(p, name + 1);
+      n += run;
+      NextCharFrom(s, p + run);
+      s.PascalNameLength = uint8_t(n);
+      s.PascalToken = LookupPascalKeyword(name, n);
+      return;
+    }
+  }
   for (;;) {
     // The rest of the name straight from the buffer: none of its characters is a line
     // end, so NextChar would do nothing else for them.
-    const uint8_t* p = s.Next;
+    p = s.Next;
     while (p != s.Limit && tables.identChar[*p]) {
       if (n < PascalNameMax) name[n++] = tables.upper[*p];
       ++p;
@@ -107,7 +124,7 @@ void ScanIdentifier(SourceState& s) {
     if (!tables.identChar[c]) break;
     if (n < PascalNameMax) name[n++] = tables.upper[c];
   }
-  s.PascalName.assign(name, n);
+  s.PascalNameLength = uint8_t(n);
   s.PascalToken = LookupPascalKeyword(name, n);
 }
 

@@ -60,8 +60,15 @@ struct SourceState {
   uint8_t PascalToken = 0;
   uint8_t BasicToken = 0;
   double BasicValue = 0;
-  std::string BasicName;
-  std::string PascalName;
+  // The last names the scanners read, upper case and cut as the dialect cuts them. Held
+  // in place, so a name costs no string copy; the Pascal scanner stores a whole block of
+  // characters at once, hence the room behind the longest name.
+  char BasicNameText[32] = {};
+  uint8_t BasicNameLength = 0;
+  char PascalNameText[32] = {};
+  uint8_t PascalNameLength = 0;
+  std::string_view BasicName() const { return {BasicNameText, BasicNameLength}; }
+  std::string_view PascalName() const { return {PascalNameText, PascalNameLength}; }
   uint16_t PascalInt = 0;
   BoardReal PascalReal{};
 

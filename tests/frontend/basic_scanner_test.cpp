@@ -43,7 +43,7 @@ std::vector<Tok> Scan(const std::string& text, std::string* message = nullptr) {
     NextBasicToken(f.state);
     const SourceState& s = f.state;
     if (s.BasicToken == BasTextEnd || !s.NoError) break;
-    out.push_back({s.BasicToken, s.BasicName, s.BasicValue});
+    out.push_back({s.BasicToken, std::string(s.BasicName()), s.BasicValue});
   }
   if (message) *message = f.state.Messages.Get(6);
   else EXPECT_TRUE(f.state.NoError) << text;

@@ -46,7 +46,7 @@ std::vector<Tok> Scan(const std::string& text) {
     NextPascalToken(f.state);
     SourceState& s = f.state;
     if (s.PascalToken == PasCommentClose && s.AtTextEnd) break;
-    out.push_back({s.PascalToken, s.PascalName, s.PascalInt, s.PascalReal});
+    out.push_back({s.PascalToken, std::string(s.PascalName()), s.PascalInt, s.PascalReal});
   }
   EXPECT_TRUE(f.state.NoError) << text;
   return out;
@@ -182,14 +182,14 @@ TEST(PascalScanner, StringBodyThenTheNextToken) {
   EXPECT_EQ(ReadPascalString(f.state), "abc");
   NextPascalToken(f.state);
   EXPECT_EQ(f.state.PascalToken, PasIdent);
-  EXPECT_EQ(f.state.PascalName, "X");
+  EXPECT_EQ(f.state.PascalName(), "X");
 }
 
 TEST(PascalScanner, ErrorOnLastTokenOfALineNamesThatLine) {
   SourceFixture f;
   Start(f, "a := 1;\r\nb := c d\r\ne := 2;\r\n");
   do NextPascalToken(f.state);
-  while (f.state.PascalName != "D");
+  while (f.state.PascalName() != "D");
   ReportError(f.state, "; erwartet");
   EXPECT_EQ(f.state.Messages.Get(1), "Fehler in Zeile : 2");
   EXPECT_EQ(f.state.Messages.Get(4), "a := 1;");
@@ -233,7 +233,7 @@ TEST(PascalScanner, IncludeDirective) {
     for (int i = 0; i < 50 && f.state.NoError; ++i) {
       NextPascalToken(f.state);
       if (f.state.PascalToken == PasIdent && f.state.NoError)
-        names.push_back(f.state.PascalName);
+        names.push_back(std::string(f.state.PascalName()));
       if (f.state.AtTextEnd) break;
     }
     EXPECT_EQ(names, c.names) << c.main;
@@ -301,7 +301,7 @@ TEST(PascalScanner, LinesCountedThroughBlanksAndLongNames) {
   for (int k = 0; k < 12000; ++k) {
     NextPascalToken(s);
     ASSERT_EQ(s.PascalToken, PasIdent) << k;
-    ASSERT_EQ(s.PascalName, names[size_t(k)]) << k;
+    ASSERT_EQ(std::string(s.PascalName()), names[size_t(k)]) << k;
     ASSERT_EQ(s.MainLine, lineOf[size_t(k)]) << k;
     NextPascalToken(s);
     ASSERT_EQ(s.PascalToken, PasSemicolon) << k;
