@@ -45,6 +45,14 @@ inline unsigned BlankMask(const uint8_t* p) {
   return unsigned(_mm_movemask_epi8(_mm_andnot_si128(cr, blank)));
 }
 
+// The first n characters of the blocks at a and b are the same.
+inline bool SameStart(const char* a, const char* b, unsigned n) {
+  const __m128i equal = _mm_cmpeq_epi8(LoadBlock(reinterpret_cast<const uint8_t*>(a)),
+                                       LoadBlock(reinterpret_cast<const uint8_t*>(b)));
+  const unsigned wanted = (1u << n) - 1;
+  return (unsigned(_mm_movemask_epi8(equal)) & wanted) == wanted;
+}
+
 // The sixteen characters at p, a to z made upper case, into out.
 inline void StoreUpper(const uint8_t* p, char* out) {
   const __m128i v = LoadBlock(p);
@@ -71,6 +79,12 @@ inline unsigned BlankMask(const uint8_t* p) {
   for (unsigned i = 0; i < CharBlockSize; ++i)
     mask |= unsigned(p[i] <= 32 && p[i] != '\r') << i;
   return mask;
+}
+
+inline bool SameStart(const char* a, const char* b, unsigned n) {
+  for (unsigned i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 inline void StoreUpper(const uint8_t* p, char* out) {

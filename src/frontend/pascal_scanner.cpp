@@ -47,6 +47,8 @@ struct CharTables {
   // with one keyword at most, and most names find no keyword to compare with at all.
   int8_t head[10][26][27];
   int8_t next[37];
+  // The keywords zero-filled to a block, to be compared with a name in one go.
+  char padded[37][CharBlockSize];
 
   CharTables() {
     std::memset(symbol, NoSymbol, sizeof symbol);
@@ -86,11 +88,15 @@ struct CharTables {
       int8_t& first = head[std::strlen(word)][word[0] - 'A'][SecondKey(uint8_t(word[1]))];
       next[k] = first;
       first = int8_t(k);
+      std::memset(padded[k], 0, CharBlockSize);
+      std::memcpy(padded[k], word, std::strlen(word));
     }
   }
 };
 
 const CharTables tables;
+
+PascalSymbol FindKeyword(const char* word, size_t length);
 
 void ScanIdentifier(SourceState& s) {
   static_assert(sizeof s.PascalNameText >= std::max(PascalNameMax, 1 + size_t(CharBlockSize)));
@@ -107,7 +113,7 @@ void ScanIdentifier(SourceState& s) {
       n += run;
       NextCharFrom(s, p + run);
       s.PascalNameLength = uint8_t(n);
-      s.PascalToken = LookupPascalKeyword(name, n);
+      s.PascalToken = FindKeyword(name, n);
       return;
     }
   }
@@ -125,7 +131,7 @@ void ScanIdentifier(SourceState& s) {
     if (n < PascalNameMax) name[n++] = tables.upper[c];
   }
   s.PascalNameLength = uint8_t(n);
-  s.PascalToken = LookupPascalKeyword(name, n);
+  s.PascalToken = FindKeyword(name, n);
 }
 
 // The decimal value with one more digit still fits in 32 bits.
@@ -199,12 +205,22 @@ void ScanNumber(SourceState& s, bool inComment) {
 }
 
 // White space and control characters before a token. Runs of them are taken straight
-// from the buffer, each CR counted as NextChar counts it.
+// from the buffer a block at a time, each CR counted as NextChar counts it.
 void SkipBlanks(SourceState& s) {
   while (s.CurChar <= 32 && !s.AtTextEnd) {
     const uint8_t* p = s.Next;
-    while (p != s.Limit && *p <= 32) {
-      if (*p == '\r') CountLine(s);
+    for (;;) {
+      const size_t room = size_t(s.Limit - p);
+      if (room == 0) break;
+      const size_t run = LeadingRun(BlankMask(p));
+      if (run >= room) {
+        p = s.Limit;
+        break;
+      }
+      p += run;
+      if (run == CharBlockSize) continue;
+      if (*p != '\r') break;
+      CountLine(s);
       ++p;
     }
     NextCharFrom(s, p);
@@ -255,20 +271,25 @@ void ScanSymbol(SourceState& s, bool inComment) {
   }
 }
 
-}  // namespace
-
-PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
+// The word must be followed by room for a whole block; what lies behind the word in
+// it does not count.
+PascalSymbol FindKeyword(const char* word, size_t length) {
   if (length < 2 || length > 9) return PasIdent;  // no keyword has one letter
   const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
   if (letter >= 26) return PasIdent;
   for (int k = tables.head[length][letter][SecondKey(uint8_t(word[1]))]; k >= 0;
        k = tables.next[k]) {
-    const char* keyword = PascalKeywords[k].word;
-    size_t i = 2;
-    while (i < length && keyword[i] == word[i]) ++i;
-    if (i == length) return PascalKeywords[k].code;
+    if (SameStart(tables.padded[k], word, unsigned(length))) return PascalKeywords[k].code;
   }
   return PasIdent;
+}
+
+}  // namespace
+
+PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
+  char block[CharBlockSize] = {};
+  std::memcpy(block, word, std::min(length, size_t(CharBlockSize)));
+  return FindKeyword(block, length);
 }
 
 // Comments are skipped here: they nest, each opening needs its own close. A depth
