@@ -1,5 +1,5 @@
-// The name table: a height-balanced binary search tree over an array of entries, and a
-// hash index over the same entries for lookups.
+// The name table: an array of entries with a hash index over it for lookups; the
+// order of the names is worked out for the listing.
 #include "frontend/nametable.h"
 
 #include <algorithm>
@@ -46,125 +46,60 @@ bool Less(const Key& a, const Key& b) {
 
 // ---- Hash index ------------------------------------------------------------------
 
-// Every byte of the name reaches every bit of the hash: its low bits pick the slot,
-// its high bits are the slot's check.
-uint64_t Hash(const Key& key) {
+// Every byte of the name reaches every bit of the check, the hash's high 32 bits. Its
+// top bits pick the first slot to look at, so the index can double without a look at
+// the entries, and a slot keeps its place relative to the others: the slots are
+// copied in one pass up the old index and down the new one.
+uint32_t CheckOf(const Key& key) {
   uint64_t h = key.high ^ uint64_t(key.low) << 40;
   h ^= h >> 30;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 27;
   h *= 0x94D049BB133111EBull;
   h ^= h >> 31;
-  return h;
+  return uint32_t(h >> 32);
 }
 
-// The entry of a key of hash h, or -1.
-int32_t FindEntry(const NameTable& t, const Key& key, uint64_t h) {
+size_t HomeSlot(const NameTable& t, uint32_t check) {
+  return t.indexBits == 0 ? 0 : size_t(check >> (32 - t.indexBits));
+}
+
+// The entry of a key with the given check, or -1.
+int32_t FindEntry(const NameTable& t, const Key& key, uint32_t check) {
   if (t.index.empty()) return -1;
-  uint32_t check = uint32_t(h >> 32);
   size_t mask = t.index.size() - 1;
-  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+  for (size_t i = HomeSlot(t, check);; i = (i + 1) & mask) {
     const NameSlot& slot = t.index[i];
     if (slot.entry < 0) return -1;
     if (slot.check == check && Same(KeyOf(t.entries[slot.entry]), key)) return slot.entry;
   }
 }
 
-int32_t FindEntry(const NameTable& t, const Key& key) { return FindEntry(t, key, Hash(key)); }
+int32_t FindEntry(const NameTable& t, const Key& key) { return FindEntry(t, key, CheckOf(key)); }
 
-// Enters entry n, whose name has the hash h, into the index.
-void IndexEntry(NameTable& t, int32_t n, uint64_t h) {
+void PlaceSlot(NameTable& t, const NameSlot& slot) {
   size_t mask = t.index.size() - 1;
-  size_t i = size_t(h) & mask;
+  size_t i = HomeSlot(t, slot.check);
   while (t.index[i].entry >= 0) i = (i + 1) & mask;
-  t.index[i] = NameSlot{uint32_t(h >> 32), n};
+  t.index[i] = slot;
 }
 
 // Keeps the index at most half full, so a probe ends after a slot or two.
 void MakeRoom(NameTable& t) {
   if (2 * (t.entries.size() + 1) <= t.index.size()) return;
-  t.index.assign(std::max<size_t>(64, 2 * t.index.size()), NameSlot{});
-  for (size_t n = 0; n < t.entries.size(); ++n)
-    IndexEntry(t, int32_t(n), Hash(KeyOf(t.entries[n])));
-}
-
-// ---- Tree ------------------------------------------------------------------------
-
-int Height(const NameTable& t, int32_t n) { return n < 0 ? 0 : t.entries[n].height; }
-
-void Update(NameTable& t, int32_t n) {
-  NameEntry& e = t.entries[n];
-  e.height = int8_t(1 + std::max(Height(t, e.left), Height(t, e.right)));
-}
-
-int32_t RotateRight(NameTable& t, int32_t n) {
-  int32_t l = t.entries[n].left;
-  t.entries[n].left = t.entries[l].right;
-  t.entries[l].right = n;
-  Update(t, n);
-  Update(t, l);
-  return l;
-}
-
-int32_t RotateLeft(NameTable& t, int32_t n) {
-  int32_t r = t.entries[n].right;
-  t.entries[n].right = t.entries[r].left;
-  t.entries[r].left = n;
-  Update(t, n);
-  Update(t, r);
-  return r;
-}
-
-int32_t Balance(NameTable& t, int32_t n) {
-  Update(t, n);
-  int diff = Height(t, t.entries[n].left) - Height(t, t.entries[n].right);
-  if (diff > 1) {
-    int32_t l = t.entries[n].left;
-    if (Height(t, t.entries[l].left) < Height(t, t.entries[l].right))
-      t.entries[n].left = RotateLeft(t, l);
-    return RotateRight(t, n);
-  }
-  if (diff < -1) {
-    int32_t r = t.entries[n].right;
-    if (Height(t, t.entries[r].right) < Height(t, t.entries[r].left))
-      t.entries[n].right = RotateRight(t, r);
-    return RotateLeft(t, n);
-  }
-  return n;
-}
-
-// Hangs the new entry `fresh` (whose name is not yet in the tree) where the search for
-// its name ends, then balances the path back up. Above the first subtree whose height
-// stays the same nothing changes, so the balancing stops there.
-void Insert(NameTable& t, const Key& key, int32_t fresh) {
-  int32_t path[64];  // a balanced tree of 2^31 entries is under 45 levels high
-  bool wentLeft[64];  // the way taken below each entry of the path
-  int depth = 0;
-  for (int32_t n = t.root; n >= 0; ++depth) {
-    path[depth] = n;
-    wentLeft[depth] = Less(key, KeyOf(t.entries[n]));
-    n = wentLeft[depth] ? t.entries[n].left : t.entries[n].right;
-  }
-  int32_t child = fresh;
-  bool grew = true;
-  while (depth > 0) {
-    int32_t n = path[--depth];
-    if (wentLeft[depth]) t.entries[n].left = child;
-    else t.entries[n].right = child;
-    if (!grew) return;  // the links above are unchanged
-    int before = t.entries[n].height;
-    child = Balance(t, n);
-    grew = t.entries[child].height > before;
-  }
-  t.root = child;
+  std::vector<NameSlot> old(std::max<size_t>(64, 2 * t.index.size()));
+  old.swap(t.index);
+  t.indexBits = std::countr_zero(t.index.size());
+  for (const NameSlot& slot : old)
+    if (slot.entry >= 0) PlaceSlot(t, slot);
 }
 
 }  // namespace
 
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
   const Key key = MakeKey(name);
-  const uint64_t hash = Hash(key);
-  if (FindEntry(table, key, hash) >= 0) return false;
+  const uint32_t check = CheckOf(key);
+  if (FindEntry(table, key, check) >= 0) return false;
   MakeRoom(table);
   NameEntry e;
   e.length = uint8_t(std::min(name.size(), NameMax));
@@ -173,9 +108,7 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
   e.kind = kind;
   e.value = value;
   table.entries.push_back(e);
-  int32_t fresh = int32_t(table.entries.size() - 1);
-  IndexEntry(table, fresh, hash);
-  Insert(table, key, fresh);
+  PlaceSlot(table, NameSlot{check, int32_t(table.entries.size() - 1)});
   return true;
 }
 
@@ -198,7 +131,26 @@ void FreeNameTable(NameTable& table) {
   table.entries.shrink_to_fit();
   table.index.clear();
   table.index.shrink_to_fit();
-  table.root = -1;
+  table.indexBits = 0;
+}
+
+std::vector<int32_t> NamesInOrder(const NameTable& table) {
+  struct Sorted {
+    Key key;
+    int32_t entry;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(table.entries.size());
+  for (size_t n = 0; n < table.entries.size(); ++n)
+    sorted.push_back({KeyOf(table.entries[n]), int32_t(n)});
+  // Labels are mostly defined in ascending order; a sorted table needs no sort.
+  auto less = [](const Sorted& a, const Sorted& b) { return Less(a.key, b.key); };
+  if (!std::is_sorted(sorted.begin(), sorted.end(), less))
+    std::sort(sorted.begin(), sorted.end(), less);
+  std::vector<int32_t> order;
+  order.reserve(sorted.size());
+  for (const Sorted& s : sorted) order.push_back(s.entry);
+  return order;
 }
 
 }  // namespace tuko

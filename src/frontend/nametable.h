@@ -33,31 +33,29 @@ struct ShortName {
 inline bool operator==(const ShortName& a, std::string_view b) { return a.View() == b; }
 
 struct NameEntry {
-  int32_t left = -1;     // entries with smaller names
-  int32_t right = -1;    // entries with greater names
   char name[NameMax];    // zero-filled behind the name
   uint8_t length = 0;
   uint16_t value = 0;
   uint8_t kind = 0;
-  int8_t height = 1;     // keeps the tree balanced
 
   std::string_view Name() const { return std::string_view(name, length); }
 };
 
-// A binary search tree ordered by the byte order of the names, kept balanced so that
-// names inserted in ascending order (L0001, L0002, ...) still go in in logarithmic
-// time. The entries live in one array; freeing is clearing it. Beside the tree, an
-// open-addressed hash index over the same entries answers lookups without walking it;
-// the tree gives the order of the listing.
+// The entries live in one array in the order they were inserted; freeing is clearing
+// it. An open-addressed hash index over them answers lookups. The ascending byte order
+// of the names, which only the symbol listing needs, is worked out when it is asked
+// for: keeping the entries ordered on every insertion cost more than all the rest of an
+// insertion, and most translations never list their symbols.
 struct NameSlot {
-  uint32_t check = 0;   // more bits of the name's hash, so most probes need no entry
+  uint32_t check = 0;   // the high bits of the name's hash: they pick its first slot,
+                        // and most probes need no look at an entry
   int32_t entry = -1;   // -1 for a free slot
 };
 
 struct NameTable {
   std::vector<NameEntry> entries;
-  int32_t root = -1;
   std::vector<NameSlot> index;  // a power of two long, at most half full
+  int indexBits = 0;            // log2 of its length
 };
 
 // Adds a name; a name already present keeps its first kind and value. True when the
@@ -69,21 +67,13 @@ bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
 NameEntry* FindName(NameTable& table, std::string_view name);
 void FreeNameTable(NameTable& table);
 
-// Calls `visit` for every entry in ascending order of the names, without recursion.
+// The numbers of the entries in ascending byte order of their names.
+std::vector<int32_t> NamesInOrder(const NameTable& table);
+
+// Calls `visit` for every entry in ascending byte order of the names.
 template <typename Visit>
 void VisitNames(const NameTable& table, Visit visit) {
-  std::vector<int32_t> path;
-  int32_t node = table.root;
-  while (node >= 0 || !path.empty()) {
-    while (node >= 0) {
-      path.push_back(node);
-      node = table.entries[node].left;
-    }
-    node = path.back();
-    path.pop_back();
-    visit(table.entries[node]);
-    node = table.entries[node].right;
-  }
+  for (int32_t n : NamesInOrder(table)) visit(table.entries[n]);
 }
 
 }  // namespace tuko

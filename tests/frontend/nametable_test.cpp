@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -49,7 +48,9 @@ TEST(NameTable, ListsInByteOrderOfTheNames) {
             (std::vector<std::string>{"A", "A1", "AB", "B", "Z9", "_", "a", "\x84X"}));
 }
 
-TEST(NameTable, HundredThousandOrderedNamesStayBalanced) {
+// Through many doublings of the index every name stays found, and the listing gives
+// them all in order.
+TEST(NameTable, HundredThousandOrderedNames) {
   NameTable t;
   const int n = 100000;
   char name[16];
@@ -57,8 +58,6 @@ TEST(NameTable, HundredThousandOrderedNamesStayBalanced) {
     std::snprintf(name, sizeof name, "L%05d", i);
     ASSERT_TRUE(InsertName(t, name, 48, uint16_t(i)));
   }
-  // A height-balanced tree of n entries is below 1.45 log2(n) high.
-  EXPECT_LE(t.entries[t.root].height, int(1.45 * std::log2(n)) + 1);
   uint8_t kind;
   uint16_t value;
   for (int i = 1; i <= n; ++i) {
@@ -97,8 +96,8 @@ TEST(NameTable, RandomOrderAndFindName) {
   EXPECT_EQ(FindName(t, "NOPE"), nullptr);
 }
 
-// Lookups go through the hash index, the listing through the tree: both must know the
-// same names. Short random names over a small alphabet give many shared prefixes, names
+// Lookups go through the hash index, the listing through the sorted entries: both must
+// know the same names. Short random names over a small alphabet give many shared prefixes, names
 // that differ only in the cut ninth character, zero bytes and bytes above 127.
 TEST(NameTable, IndexAndTreeAgreeOnRandomNames) {
   std::mt19937 rng(11);
@@ -129,8 +128,7 @@ TEST(NameTable, IndexAndTreeAgreeOnRandomNames) {
   }
   std::vector<std::string> listed = InOrder(t), names;
   for (const auto& [name, v] : expected) names.push_back(name);
-  EXPECT_EQ(listed, names);  // std::string orders by unsigned bytes, as the tree must
-  EXPECT_LE(t.entries[t.root].height, int(1.45 * std::log2(names.size())) + 1);
+  EXPECT_EQ(listed, names);  // std::string orders by unsigned bytes, as the listing must
 }
 
 }  // namespace
