@@ -85,6 +85,7 @@ struct AsmState {
   uint8_t YPrebyte = 0x18;
   bool Recognised = false;
   bool NoOperand = false;      // the statement takes no operand (for the label check)
+  uint64_t WordKey = 0;        // the last word ReadWord read, packed for FindStatement
 
   // The printer channel's first failure in this run; the assembly goes on.
   std::string PrinterError;
@@ -118,9 +119,70 @@ inline void AsmNextUpper(AsmState& s, SourceState& source) {
 inline void AsmReadChar(AsmState& s) { AsmReadChar(s, s.Source); }
 inline void AsmNextChar(AsmState& s) { AsmNextChar(s, s.Source); }
 inline void AsmNextUpper(AsmState& s) { AsmNextUpper(s, s.Source); }
-void SkipBlanks(AsmState& s);
-void NextNonBlankUpper(AsmState& s);
-void ReadComment(AsmState& s);
+
+// The scanners below take runs of characters straight from the reader's buffer: a run
+// ends before a line end or a 0, so NextChar would only have delivered its characters
+// one by one. The character after a run is delivered by NextCharAt.
+
+// Marks the characters from Next up to p as read; CurrentChar becomes the last of them.
+inline void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
+  if (p == source.Next) return;
+  s.CurrentChar = p[-1];
+  source.Next = p;
+}
+
+// Takes the characters from Next up to p and delivers the one at p, as AsmNextChar
+// would. A plain character of the buffer, a CR included, is taken here; a LF, a 0 and
+// the end of the buffer go the general way.
+inline void NextCharAt(AsmState& s, SourceState& source, const uint8_t* p) {
+  if (p != source.Limit) {
+    uint8_t c = *p;
+    if (c != '\n' && c != 0) {
+      source.Next = p + 1;
+      source.CurChar = s.CurrentChar = c;
+      if (c == '\r') CountLine(source);
+      return;
+    }
+  }
+  TakeRun(s, source, p);
+  AsmNextChar(s, source);
+}
+
+// The first byte from p on that is not a blank, or limit.
+const uint8_t* BlanksEnd(const uint8_t* p, const uint8_t* limit);
+// The first CR, LF or 0 from p on, or limit.
+const uint8_t* RunEnd(const uint8_t* p, const uint8_t* limit);
+
+inline void SkipBlankRun(AsmState& s, SourceState& source) {
+  while (s.CurrentChar == ' ') {
+    // Most often a single blank between fields: no run to look for.
+    const uint8_t* p = source.Next;
+    if (p != source.Limit && *p == ' ') p = BlanksEnd(p + 1, source.Limit);
+    NextCharAt(s, source, p);
+  }
+}
+inline void SkipBlanks(AsmState& s) { SkipBlankRun(s, s.Source); }
+inline void NextNonBlankUpper(AsmState& s) {
+  SourceState& source = s.Source;
+  AsmNextChar(s, source);
+  SkipBlankRun(s, source);
+  s.CurrentChar = Upper(s.CurrentChar);
+}
+
+// Reads the rest of the line up to its CR; its text is kept where it is used: in the
+// listing, and after a statement without operand for the label check.
+void KeepComment(AsmState& s);
+inline void ReadComment(AsmState& s) {
+  if (s.Listing || s.NoOperand) {
+    KeepComment(s);
+    return;
+  }
+  SourceState& source = s.Source;
+  while (s.CurrentChar != 13) NextCharAt(s, source, RunEnd(source.Next, source.Limit));
+}
+
+// Reads a word upper case up to a blank, ";" or the line end into `destination`, and
+// its packed form into WordKey.
 void ReadWord(AsmState& s, std::string& destination);
 
 // The one error report of the assembler: the first error counts.
@@ -157,6 +219,11 @@ struct Statement {
 };
 // The word upper case, compared in full.
 const Statement& FindStatement(std::string_view word);
+// A word of up to eight characters as one number, the first character in the highest
+// byte; 0 for a word that cannot be a statement (empty or longer than any).
+uint64_t PackWord(std::string_view word);
+// The statement of a packed word.
+const Statement& FindStatement(uint64_t key);
 
 // True when the word names an instruction or a pseudo-operation.
 inline bool IsStatementWord(std::string_view word) {

@@ -51,7 +51,7 @@ bool CommentIsStatement(const AsmState& s) {
 
 void TryStatement(AsmState& s) {
   s.Recognised = true;
-  const Statement& st = FindStatement(s.Mnemonic);
+  const Statement& st = FindStatement(s.WordKey);
   const PseudoOp* op = st.pseudo;
   if (op && IsConditional(*op)) {
     RunPseudo(s, *op);
@@ -102,6 +102,8 @@ void AssembleLine(AsmState& s) {
     TryStatement(s);
     if (!s.Recognised) {
       s.LineLabel.assign(s.Mnemonic, 0, LabelMax);
+      // The label is entered at the end of the line; its slot is fetched meanwhile.
+      PrefetchName(s.Names, s.LineLabel);
       s.Mnemonic.clear();
       SkipBlanks(s);
       if (s.CurrentChar == ';' || s.CurrentChar == '*') {
@@ -113,7 +115,7 @@ void AssembleLine(AsmState& s) {
       }
     }
   }
-  DefineLineLabel(s);
+  if (!s.LineLabel.empty()) DefineLineLabel(s);
   if (s.Listing) {
     PrintListLine(s);
     // A key pressed during a listing is read and dropped; the assembly goes on.

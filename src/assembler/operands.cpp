@@ -2,6 +2,9 @@
 // bytes, and the definition of labels.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "assembler/asm_state.h"
 #include "platform/printer.h"
@@ -31,10 +34,7 @@ void AsmReadCharSlow(AsmState& s, bool wasInInclude) {
   s.CurrentChar = c;
 }
 
-// The loops below take runs of characters straight from the reader's buffer, as the
-// Pascal scanner does: a run stops before a line end or a 0, so NextChar would only
-// have delivered its characters one by one. The character after a run goes through
-// AsmNextChar, which handles the line end, the end of a buffer or of an include file.
+// The scans of runs, and the words.
 namespace {
 
 bool InRun(uint8_t c) { return c != '\r' && c != '\n' && c != 0; }
@@ -65,10 +65,25 @@ uint64_t Load8(const uint8_t* p) {
   return v;
 }
 
-// The end of the run that starts at p. Every run end (CR, LF, 0) is below 14; a tab or
-// another control character found so is passed.
+}  // namespace
+
 const uint8_t* RunEnd(const uint8_t* p, const uint8_t* limit) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the rest of a line is most often a comment of some tens of
+  // characters.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  while (limit - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                      _mm_cmpeq_epi8(v, zero));
+    const unsigned mask = unsigned(_mm_movemask_epi8(ends));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+#endif
   if constexpr (LittleEndian) {
+    // Every run end (CR, LF, 0) is below 14; a tab or another control character found
+    // so is passed.
     while (limit - p >= 8) {
       uint64_t v = Load8(p);
       uint64_t below = (v - 14 * Ones) & ~v & Highs;
@@ -85,7 +100,6 @@ const uint8_t* RunEnd(const uint8_t* p, const uint8_t* limit) {
   return p;
 }
 
-// The first byte from p on that is not a blank.
 const uint8_t* BlanksEnd(const uint8_t* p, const uint8_t* limit) {
   if constexpr (LittleEndian) {
     for (; limit - p >= 8; p += 8) {
@@ -97,75 +111,90 @@ const uint8_t* BlanksEnd(const uint8_t* p, const uint8_t* limit) {
   return p;
 }
 
-// Marks the run up to p as read; CurrentChar becomes its last character.
-void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
-  if (p == source.Next) return;
-  s.CurrentChar = p[-1];
-  source.Next = p;
-}
-
-void SkipBlankRun(AsmState& s, SourceState& source) {
-  while (s.CurrentChar == ' ') {
-    // Most often a single blank between fields: no run to look for.
-    const uint8_t* p = source.Next;
-    if (p != source.Limit && *p == ' ') TakeRun(s, source, BlanksEnd(p, source.Limit));
-    AsmNextChar(s, source);
-  }
-}
-
-}  // namespace
-
-void SkipBlanks(AsmState& s) { SkipBlankRun(s, s.Source); }
-
-void NextNonBlankUpper(AsmState& s) {
+void KeepComment(AsmState& s) {
   SourceState& source = s.Source;
-  AsmNextChar(s, source);
-  SkipBlankRun(s, source);
-  s.CurrentChar = Upper(s.CurrentChar);
-}
-
-void ReadComment(AsmState& s) {
-  SourceState& source = s.Source;
-  // The text is kept only where it is used: in the listing, and after a statement
-  // without operand for the label check.
-  if (!s.Listing && !s.NoOperand) {
-    while (s.CurrentChar != 13) {
-      TakeRun(s, source, RunEnd(source.Next, source.Limit));
-      AsmNextChar(s, source);
-    }
-    return;
-  }
   while (s.CurrentChar != 13) {
     if (s.LineComment.size() < AsmWordMax) s.LineComment += char(s.CurrentChar);
     AsmNextChar(s, source);
   }
 }
 
+namespace {
+
+// The word ends within the sixteen characters at Next, as most do: found and upper-
+// cased in one block. `word` has room for sixteen characters after the first. False,
+// with nothing read, when the block holds no end of the word or it ends in a LF or 0.
+bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length, bool& tab) {
+#if defined(__SSE2__)
+  const uint8_t* p = source.Next;
+  if (source.Limit - p < 16) return false;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  const __m128i ends =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(is(' '), is(';')), _mm_or_si128(is('\r'), is('\n'))),
+                   _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+  const unsigned mask = unsigned(_mm_movemask_epi8(ends));
+  if (mask == 0) return false;
+  const int n = std::countr_zero(mask);
+  const uint8_t end = p[n];
+  if (end == '\n' || end == 0) return false;
+  // Upper case: the bytes from 'a' to 'z' (compared signed, so none above 127) lose 32.
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+  const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word + 1), upper);
+  length = 1 + size_t(n);
+  if (unsigned(_mm_movemask_epi8(is('\t'))) & ((1u << n) - 1)) tab = true;
+  source.Next = p + n + 1;
+  source.CurChar = s.CurrentChar = end;
+  if (end == '\r') CountLine(source);
+  return true;
+#else
+  (void)s, (void)source, (void)word, (void)length, (void)tab;
+  return false;
+#endif
+}
+
+uint64_t PackedWord(const char* word, size_t length) {
+  if (length == 0 || length > 8) return 0;
+  uint64_t key;
+  std::memcpy(&key, word, 8);
+  if constexpr (LittleEndian) key = __builtin_bswap64(key);
+  return key & ~uint64_t(0) << (64 - 8 * length);
+}
+
+}  // namespace
+
 void ReadWord(AsmState& s, std::string& destination) {
   SourceState& source = s.Source;
   // Gathered here and stored once: appending to the string a character at a time
-  // costs more than reading it.
-  char word[AsmWordMax];
-  size_t length = 0;
-  bool tab = false;
+  // costs more than reading it. Eight bytes more than a word keeps, so a word can be
+  // packed with one load.
+  char word[AsmWordMax + 16];
+  size_t length = 1;
   uint8_t c = Upper(s.CurrentChar);
-  for (;;) {
-    if (c == 9) tab = true;
-    if (length < AsmWordMax) word[length++] = char(c);
-    const uint8_t* p = source.Next;
-    for (; p != source.Limit; ++p) {
-      uint8_t k = CharClass.of[*p];
-      if (k & ClassWordEnd) break;
-      if (k & ClassTab) tab = true;
-      if (length < AsmWordMax) word[length++] = char(Upper(*p));
+  word[0] = char(c);
+  bool tab = c == 9;
+  if (!ReadShortWord(s, source, word, length, tab)) {
+    for (;;) {
+      const uint8_t* p = source.Next;
+      for (; p != source.Limit; ++p) {
+        uint8_t k = CharClass.of[*p];
+        if (k & ClassWordEnd) break;
+        if (k & ClassTab) tab = true;
+        if (length < AsmWordMax) word[length++] = char(Upper(*p));
+      }
+      NextCharAt(s, source, p);
+      c = s.CurrentChar;
+      if (c == 13 || c == ' ' || c == ';') break;
+      c = Upper(c);
+      if (c == 9) tab = true;
+      if (length < AsmWordMax) word[length++] = char(c);
     }
-    TakeRun(s, source, p);
-    AsmNextChar(s, source);
-    c = s.CurrentChar;
-    if (c == 13 || c == ' ' || c == ';') break;
-    c = Upper(c);
   }
+  std::memset(word + length, 0, 8);
   destination.assign(word, length);
+  s.WordKey = PackedWord(word, length);
   // A tab is no separator: a tab-indented line would be taken as one label and
   // assemble nothing.
   if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");

@@ -263,9 +263,7 @@ void RunPseudo(AsmState& s, const PseudoOp& op) {
 
 namespace {
 
-// A small open-addressed index from a word to its record of both tables. A word is
-// packed into one number, up to eight characters; 0 stands for a word that cannot be
-// a statement (empty or longer than any).
+// A small open-addressed index from a packed word to its record of both tables.
 struct StatementIndex {
   static constexpr int Slots = 512;
   struct Slot {
@@ -276,13 +274,6 @@ struct StatementIndex {
   Statement records[Slots / 2];
   int16_t count = 1;  // record 0 is the empty one, for the words of neither table
 };
-
-uint64_t PackWord(std::string_view word) {
-  if (word.empty() || word.size() > 8) return 0;
-  uint64_t key = 0;
-  for (char c : word) key = key << 8 | uint8_t(c);
-  return key;
-}
 
 int SlotOf(uint64_t key) { return int((key * 0x9E3779B97F4A7C15ull) >> 55); }  // 9 bits
 
@@ -309,8 +300,14 @@ const StatementIndex Statements = MakeStatementIndex();
 
 }  // namespace
 
-const Statement& FindStatement(std::string_view word) {
-  uint64_t key = PackWord(word);
+uint64_t PackWord(std::string_view word) {
+  if (word.empty() || word.size() > 8) return 0;
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < word.size() ? uint8_t(word[i]) : 0);
+  return key;
+}
+
+const Statement& FindStatement(uint64_t key) {
   if (key != 0) {
     for (int i = SlotOf(key);; i = (i + 1) & (StatementIndex::Slots - 1)) {
       const StatementIndex::Slot& slot = Statements.slot[i];
@@ -320,5 +317,7 @@ const Statement& FindStatement(std::string_view word) {
   }
   return Statements.records[0];
 }
+
+const Statement& FindStatement(std::string_view word) { return FindStatement(PackWord(word)); }
 
 }  // namespace tuko

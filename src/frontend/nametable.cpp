@@ -126,6 +126,10 @@ NameEntry* FindName(NameTable& table, std::string_view name) {
   return n < 0 ? nullptr : &table.entries[n];
 }
 
+void PrefetchName(const NameTable& table, std::string_view name) {
+  if (!table.index.empty()) __builtin_prefetch(&table.index[HomeSlot(table, CheckOf(MakeKey(name)))]);
+}
+
 void FreeNameTable(NameTable& table) {
   table.entries.clear();
   table.entries.shrink_to_fit();

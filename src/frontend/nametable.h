@@ -66,6 +66,9 @@ bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
 // The entry of a name, to change its value or kind; valid until the next insertion.
 NameEntry* FindName(NameTable& table, std::string_view name);
 void FreeNameTable(NameTable& table);
+// Starts bringing the index slot of a name into the cache, for a lookup or insertion
+// of it a little later: in a big table the slot is most often far from the last one.
+void PrefetchName(const NameTable& table, std::string_view name);
 
 // The numbers of the entries in ascending byte order of their names.
 std::vector<int32_t> NamesInOrder(const NameTable& table);

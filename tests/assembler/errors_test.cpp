@@ -50,6 +50,13 @@ const ErrorRow ErrorRows[] = {
     {Lines({"NOP", "IF 0", "NOP"}), 4, "IF ohne ENDIF (IF in Zeile 2)"},
     {Lines({"NOP", Tab + "NOP"}), 2, "Tabulator nicht erlaubt, Leerzeichen verwenden"},
     {Lines({"LDAA" + Tab + "#1"}), 1, "Tabulator nicht erlaubt, Leerzeichen verwenden"},
+    // Words that end at their line's end, with the text after them long enough to be
+    // read in blocks: the error is still at the word's line.
+    {Lines({"NOP", Tab + "NOP", "NOP ; a comment long enough for a block"}), 2,
+     "Tabulator nicht erlaubt, Leerzeichen verwenden"},
+    {Lines({"NOP", "NO" + Tab + "P", "NOP ; a comment long enough for a block"}), 2,
+     "Tabulator nicht erlaubt, Leerzeichen verwenden"},
+    {Lines({"NOP", "LDAA", "NOP ; a comment long enough for a block"}), 2, "Operand fehlt"},
     {Lines({"LDAA #'", "NOP"}), 1, "Operand fehlt"},
     {Lines({"LDX #65536"}), 1, "Zahl zu gross"},
     {Lines({"LDX #$10000"}), 1, "Zahl zu gross"},
