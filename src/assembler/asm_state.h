@@ -216,6 +216,7 @@ struct PseudoOp;
 struct Statement {
   const Instruction* instruction = nullptr;
   const PseudoOp* pseudo = nullptr;
+  bool conditional = false;  // IF, ELSE, ENDIF: run also while skipping
 };
 // The word upper case, compared in full.
 const Statement& FindStatement(std::string_view word);

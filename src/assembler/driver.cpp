@@ -53,7 +53,7 @@ void TryStatement(AsmState& s) {
   s.Recognised = true;
   const Statement& st = FindStatement(s.WordKey);
   const PseudoOp* op = st.pseudo;
-  if (op && IsConditional(*op)) {
+  if (st.conditional) {
     RunPseudo(s, *op);
   } else if (s.Skipping) {
     // Every word of a skipped part counts as recognised: no error, no label.

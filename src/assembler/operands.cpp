@@ -1,5 +1,6 @@
 // The assembler's character layer, operands and expressions, emission with the listing
 // bytes, and the definition of labels.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -224,6 +225,49 @@ void CheckNumberEnd(AsmState& s) {
   if (IsNameChar(s.CurrentChar)) ReportError(s, "Rechenausdruck oder Operand fehlerhaft");
 }
 
+// Appends a piece of the operand's text for the listing, as AppendOperand would one
+// character after the other.
+void AppendOperandText(AsmState& s, const char* text, size_t count) {
+  if (!s.Listing || s.OperandText.size() >= AsmWordMax) return;
+  s.OperandText.append(text, std::min(count, AsmWordMax - s.OperandText.size()));
+}
+
+// A name that ends within the sixteen characters at Next, as most do, is taken in one
+// block: its first character is CurrentChar. Nothing is taken when the block holds no
+// end of the name, or no whole block is left in the buffer.
+void TakeShortName(AsmState& s, SourceState& source, char* name, size_t& length) {
+#if defined(__SSE2__)
+  const uint8_t* p = source.Next;
+  if (!IsNameChar(s.CurrentChar) || source.Limit - p < 16) return;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Bytes from lo to hi: the sign flip makes the signed compares unsigned ones.
+  auto inRange = [](__m128i x, char lo, char hi) {
+    const __m128i shifted = _mm_xor_si128(_mm_sub_epi8(x, _mm_set1_epi8(lo)), _mm_set1_epi8(char(0x80)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(0x80 + (hi - lo) + 1)));
+  };
+  const __m128i letter = inRange(_mm_and_si128(v, _mm_set1_epi8(char(0xDF))), 'A', 'Z');
+  const __m128i nameChar = _mm_or_si128(
+      _mm_or_si128(letter, inRange(v, '0', '9')),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('@')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+  const unsigned other = ~unsigned(_mm_movemask_epi8(nameChar)) & 0xFFFF;
+  if (other == 0) return;
+  const size_t n = size_t(std::countr_zero(other));
+  char upper[16];
+  const __m128i lower = _mm_and_si128(letter, _mm_cmpgt_epi8(v, _mm_set1_epi8('Z')));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(upper),
+                   _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32))));
+  name[0] = char(s.CurrentChar);
+  std::memcpy(name + 1, upper, std::min(n, LabelMax - 1));
+  length = 1 + std::min(n, LabelMax - 1);
+  AppendOperandText(s, name, 1);
+  AppendOperandText(s, upper, n);
+  NextCharAt(s, source, p + n);
+  s.CurrentChar = Upper(s.CurrentChar);
+#else
+  (void)s, (void)source, (void)name, (void)length;
+#endif
+}
+
 void ParseLabelReference(AsmState& s, uint16_t& value) {
   SourceState& source = s.Source;
   s.CurrentChar = Upper(s.CurrentChar);
@@ -239,6 +283,7 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   }
   char name[LabelMax];
   size_t length = 0;
+  TakeShortName(s, source, name, length);
   while (IsNameChar(s.CurrentChar)) {
     // The name's characters that follow in the buffer are taken as a run.
     uint8_t c = s.CurrentChar;

@@ -291,7 +291,11 @@ StatementIndex MakeStatementIndex() {
   StatementIndex index;
   for (int i = 0; i < InstructionCount; ++i)
     Enter(index, InstructionTable[i].Name).instruction = &InstructionTable[i];
-  for (const PseudoOp& op : PseudoTable) Enter(index, op.Name).pseudo = &op;
+  for (const PseudoOp& op : PseudoTable) {
+    Statement& st = Enter(index, op.Name);
+    st.pseudo = &op;
+    st.conditional = IsConditional(op);
+  }
   return index;
 }
 

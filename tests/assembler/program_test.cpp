@@ -26,6 +26,12 @@ const ProgramRow Programs[] = {
     {Lines({"BSET K $80", "K EQU $10"}), "14 10 80"},
     {Lines({"FCB K,1", "FDB K", "K EQU 5"}), "05 01 00 05"},
     {Lines({"LONGLABEL1 EQU 3", "LDAA LONGLABEL9"}), "96 03"},  // first nine count
+    // Names in operands, with text enough behind them to be read in blocks: any case,
+    // "@" and "_", cut to nine, ended by an operator, longer than a block.
+    {Lines({"lower_@1 EQU 3", "LDAA Lower_@1 ; a comment long enough for a block"}), "96 03"},
+    {Lines({"LONGLABEL1 EQU 3", "LDAA longlabel9xyz ; a comment long enough"}), "96 03"},
+    {Lines({"K EQU 3", "LDAA k+1 ; a comment long enough for a block"}), "96 04"},
+    {Lines({"ABCDEFGHI EQU 3", "LDAA abcdefghijklmnopqrstu ; a comment long enough"}), "96 03"},
     {Lines({"LOOP NOP", "BRA LOOP"}), "01 20 FD"},
     {Lines({"  LOOP NOP", "BRA LOOP"}), "01 20 FD"},          // a label may be indented
     {Lines({"NOP LOOP", "NOP"}), "01 01"},                   // LOOP is a comment here
