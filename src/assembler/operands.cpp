@@ -122,10 +122,22 @@ void KeepComment(AsmState& s) {
 
 namespace {
 
+// The packed form of a word of 1 to 8 characters from its first eight bytes as loaded.
+uint64_t PackedBytes(uint64_t bytes, size_t length) {
+  if constexpr (LittleEndian) bytes = __builtin_bswap64(bytes);
+  return bytes & ~uint64_t(0) << (64 - 8 * length);
+}
+
+uint64_t PackedWord(const char* word, size_t length) {
+  if (length == 0 || length > 8) return 0;
+  return PackedBytes(Load8(reinterpret_cast<const uint8_t*>(word)), length);
+}
+
 // The word ends within the sixteen characters at Next, as most do: found and upper-
 // cased in one block. `word` has room for sixteen characters after the first. False,
 // with nothing read, when the block holds no end of the word or it ends in a LF or 0.
-bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length, bool& tab) {
+bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length, uint64_t& key,
+                   bool& tab) {
 #if defined(__SSE2__)
   const uint8_t* p = source.Next;
   if (source.Limit - p < 16) return false;
@@ -143,25 +155,21 @@ bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length,
   const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
                                       _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
   const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(word + 1), upper);
+  // The first character before the block, stored in one go: the loads of the word that
+  // follow then find it in that one store.
+  const __m128i whole = _mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(word[0] & 0xFF));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word), whole);
   length = 1 + size_t(n);
+  key = length <= 8 ? PackedBytes(uint64_t(_mm_cvtsi128_si64(whole)), length) : 0;
   if (unsigned(_mm_movemask_epi8(is('\t'))) & ((1u << n) - 1)) tab = true;
   source.Next = p + n + 1;
   source.CurChar = s.CurrentChar = end;
   if (end == '\r') CountLine(source);
   return true;
 #else
-  (void)s, (void)source, (void)word, (void)length, (void)tab;
+  (void)s, (void)source, (void)word, (void)length, (void)key, (void)tab;
   return false;
 #endif
-}
-
-uint64_t PackedWord(const char* word, size_t length) {
-  if (length == 0 || length > 8) return 0;
-  uint64_t key;
-  std::memcpy(&key, word, 8);
-  if constexpr (LittleEndian) key = __builtin_bswap64(key);
-  return key & ~uint64_t(0) << (64 - 8 * length);
 }
 
 }  // namespace
@@ -176,7 +184,8 @@ void ReadWord(AsmState& s, std::string& destination) {
   uint8_t c = Upper(s.CurrentChar);
   word[0] = char(c);
   bool tab = c == 9;
-  if (!ReadShortWord(s, source, word, length, tab)) {
+  uint64_t key = 0;
+  if (!ReadShortWord(s, source, word, length, key, tab)) {
     for (;;) {
       const uint8_t* p = source.Next;
       for (; p != source.Limit; ++p) {
@@ -192,10 +201,11 @@ void ReadWord(AsmState& s, std::string& destination) {
       if (c == 9) tab = true;
       if (length < AsmWordMax) word[length++] = char(c);
     }
+    std::memset(word + length, 0, 8);
+    key = PackedWord(word, length);
   }
-  std::memset(word + length, 0, 8);
   destination.assign(word, length);
-  s.WordKey = PackedWord(word, length);
+  s.WordKey = key;
   // A tab is no separator: a tab-indented line would be taken as one label and
   // assemble nothing.
   if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
