@@ -91,6 +91,9 @@ struct KeywordIndex {
   int8_t head[NameMax + 1][26][27];
   int8_t next[101];
   uint8_t length[101];
+  // The keywords as the index holds them, zero-filled to a block, to be compared with a
+  // word in one go.
+  char padded[101][CharBlockSize];
 
   KeywordIndex() {
     std::memset(head, None, sizeof head);
@@ -102,23 +105,24 @@ struct KeywordIndex {
       int8_t& first = head[length[k]][word[0] - 'A'][SecondKey(uint8_t(word[1]))];
       next[k] = first;
       first = int8_t(k);
+      std::memset(padded[k], 0, CharBlockSize);
+      std::memcpy(padded[k], word, length[k]);
     }
   }
 };
 
 const KeywordIndex keywordIndex;
 
-// The index in BasicKeywordList of the keyword a word is, or -1.
+// The index in BasicKeywordList of the keyword a word is, or -1. The word must be
+// followed by room for a whole block; what lies behind the word in it does not count.
 int FindKeyword(const char* word, size_t length) {
   if (length < 2 || length > NameMax) return -1;  // no keyword has one letter
   const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
   if (letter >= 26) return -1;
   for (int k = keywordIndex.head[length][letter][SecondKey(uint8_t(word[1]))];
        k != KeywordIndex::None; k = keywordIndex.next[k]) {
-    const char* keyword = BasicKeywordList[k].word;
-    size_t i = 2;
-    while (i < length && keyword[i] == word[i]) ++i;
-    if (i == length) return k;
+    if (SameStart(LoadBlock(keywordIndex.padded[k]), LoadBlock(word), unsigned(length)))
+      return k;
   }
   return -1;
 }
@@ -133,7 +137,7 @@ void ScanWord(SourceState& s) {
   const size_t room = size_t(s.Limit - p);
   const size_t run = room > 0 ? LeadingRun(NameCharMask(p)) : CharBlockSize;
   if (run < CharBlockSize && run < room) {
-    StoreUpper(p, word + 1);
+    StoreBlock(UpperName(uint8_t(word[0]), p), word);
     n += run;
     NextCharFrom(s, p + run);
     c = s.CurChar;
@@ -164,7 +168,8 @@ void ScanWord(SourceState& s) {
   }
   const int k = FindKeyword(word, length);
   if (k >= 0) s.BasicToken = BasicKeywordList[k].code;
-  std::memcpy(s.BasicNameText, word, length);
+  static_assert(sizeof s.BasicNameText >= CharBlockSize && NameMax <= CharBlockSize);
+  std::memcpy(s.BasicNameText, word, CharBlockSize);  // a fixed size copies fastest
   s.BasicNameLength = uint8_t(length);
 }
 
@@ -234,7 +239,9 @@ void ScanNumber(SourceState& s) {
 }  // namespace
 
 bool LookupBasicKeyword(std::string_view word, uint8_t& code) {
-  const int k = FindKeyword(word.data(), word.size());
+  char block[CharBlockSize] = {};
+  std::memcpy(block, word.data(), std::min(word.size(), size_t(CharBlockSize)));
+  const int k = FindKeyword(block, word.size());
   if (k < 0) return false;
   code = BasicKeywordList[k].code;
   return true;
@@ -253,7 +260,11 @@ void NextBasicToken(SourceState& s) {
   if (s.CurChar == ' ') {
     // A run of blanks straight from the buffer.
     const uint8_t* p = s.Next;
-    while (p != s.Limit && *p == ' ') ++p;
+    for (size_t room; (room = size_t(s.Limit - p)) > 0;) {
+      const size_t run = LeadingRun(CharMask(p, ' '));
+      p += std::min(run, room);
+      if (run < CharBlockSize) break;
+    }
     NextCharFrom(s, p);
     while (s.CurChar == ' ') NextChar(s);
   }

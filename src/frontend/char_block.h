@@ -16,8 +16,15 @@ constexpr unsigned CharBlockSize = 16;
 
 #if defined(__SSE2__)
 
-inline __m128i LoadBlock(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+struct CharBlock {
+  __m128i v;
+};
+
+inline CharBlock LoadBlock(const void* p) {
+  return {_mm_loadu_si128(static_cast<const __m128i*>(p))};
+}
+inline void StoreBlock(CharBlock block, void* out) {
+  _mm_storeu_si128(static_cast<__m128i*>(out), block.v);
 }
 
 // Bytes from lo to hi; the sign flip makes the signed compares of SSE2 unsigned ones.
@@ -28,40 +35,60 @@ inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi) {
                         _mm_set1_epi8(char(0x80 + (hi - lo) + 1)));
 }
 
+inline unsigned Mask(__m128i v) { return unsigned(_mm_movemask_epi8(v)); }
+
 // Bit i is set when p[i] is a letter, a digit or "_".
 inline unsigned NameCharMask(const uint8_t* p) {
-  const __m128i v = LoadBlock(p);
+  const __m128i v = LoadBlock(p).v;
   const __m128i letter = InRange(_mm_and_si128(v, _mm_set1_epi8(char(0xDF))), 'A', 'Z');
   const __m128i digit = InRange(v, '0', '9');
   const __m128i low = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
-  return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), low)));
+  return Mask(_mm_or_si128(_mm_or_si128(letter, digit), low));
+}
+
+// Bit i is set when p[i] is c.
+inline unsigned CharMask(const uint8_t* p, uint8_t c) {
+  return Mask(_mm_cmpeq_epi8(LoadBlock(p).v, _mm_set1_epi8(char(c))));
 }
 
 // Bit i is set when p[i] is a blank or control character other than CR.
 inline unsigned BlankMask(const uint8_t* p) {
-  const __m128i v = LoadBlock(p);
+  const __m128i v = LoadBlock(p).v;
   const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(32)), v);
   const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
-  return unsigned(_mm_movemask_epi8(_mm_andnot_si128(cr, blank)));
+  return Mask(_mm_andnot_si128(cr, blank));
 }
 
-// The first n characters of the blocks at a and b are the same.
-inline bool SameStart(const char* a, const char* b, unsigned n) {
-  const __m128i equal = _mm_cmpeq_epi8(LoadBlock(reinterpret_cast<const uint8_t*>(a)),
-                                       LoadBlock(reinterpret_cast<const uint8_t*>(b)));
+// The first n characters of two blocks are the same.
+inline bool SameStart(CharBlock a, CharBlock b, unsigned n) {
   const unsigned wanted = (1u << n) - 1;
-  return (unsigned(_mm_movemask_epi8(equal)) & wanted) == wanted;
+  return (Mask(_mm_cmpeq_epi8(a.v, b.v)) & wanted) == wanted;
 }
 
-// The sixteen characters at p, a to z made upper case, into out.
-inline void StoreUpper(const uint8_t* p, char* out) {
-  const __m128i v = LoadBlock(p);
+// A name as a block: its first character, then the fifteen characters at p, a to z
+// made upper case. Made in a register, so a lookup that follows need not read back
+// what was just stored.
+inline CharBlock UpperName(uint8_t first, const uint8_t* p) {
+  const __m128i v = LoadBlock(p).v;
   const __m128i lower = InRange(v, 'a', 'z');
   const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), upper);
+  return {_mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(first))};
 }
 
 #else
+
+struct CharBlock {
+  uint8_t b[CharBlockSize];
+};
+
+inline CharBlock LoadBlock(const void* p) {
+  CharBlock block;
+  for (unsigned i = 0; i < CharBlockSize; ++i) block.b[i] = static_cast<const uint8_t*>(p)[i];
+  return block;
+}
+inline void StoreBlock(CharBlock block, void* out) {
+  for (unsigned i = 0; i < CharBlockSize; ++i) static_cast<uint8_t*>(out)[i] = block.b[i];
+}
 
 inline bool IsNameChar(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -74,6 +101,12 @@ inline unsigned NameCharMask(const uint8_t* p) {
   return mask;
 }
 
+inline unsigned CharMask(const uint8_t* p, uint8_t c) {
+  unsigned mask = 0;
+  for (unsigned i = 0; i < CharBlockSize; ++i) mask |= unsigned(p[i] == c) << i;
+  return mask;
+}
+
 inline unsigned BlankMask(const uint8_t* p) {
   unsigned mask = 0;
   for (unsigned i = 0; i < CharBlockSize; ++i)
@@ -81,15 +114,18 @@ inline unsigned BlankMask(const uint8_t* p) {
   return mask;
 }
 
-inline bool SameStart(const char* a, const char* b, unsigned n) {
+inline bool SameStart(CharBlock a, CharBlock b, unsigned n) {
   for (unsigned i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
+    if (a.b[i] != b.b[i]) return false;
   return true;
 }
 
-inline void StoreUpper(const uint8_t* p, char* out) {
-  for (unsigned i = 0; i < CharBlockSize; ++i)
-    out[i] = char(p[i] >= 'a' && p[i] <= 'z' ? p[i] - 32 : p[i]);
+inline CharBlock UpperName(uint8_t first, const uint8_t* p) {
+  CharBlock block;
+  block.b[0] = first;
+  for (unsigned i = 1; i < CharBlockSize; ++i)
+    block.b[i] = uint8_t(p[i - 1] >= 'a' && p[i - 1] <= 'z' ? p[i - 1] - 32 : p[i - 1]);
+  return block;
 }
 
 #endif
@@ -98,6 +134,14 @@ inline void StoreUpper(const uint8_t* p, char* out) {
 // CharBlockSize when it marks them all.
 inline unsigned LeadingRun(unsigned mask) {
   return unsigned(__builtin_ctz(~mask | (1u << CharBlockSize)));
+}
+
+// The number of bits set in a block's mask, without a library call.
+inline unsigned CountMarks(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return (mask + (mask >> 8)) & 0x1Fu;
 }
 
 }  // namespace tuko

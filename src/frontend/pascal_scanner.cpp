@@ -32,23 +32,36 @@ constexpr uint8_t NoSymbol = 0xFF;
 // What a character starts, so that a token is told by one look at its first character.
 enum CharKind : uint8_t { StartsNothing, StartsSymbol, StartsNumber, StartsName };
 
-// The second character of a name as an index: a letter, or 26 for any other.
-unsigned SecondKey(uint8_t c) {
+// A letter as an index, 26 for any other character.
+unsigned LetterKey(uint8_t c) {
   const unsigned letter = unsigned(c - 'A');
   return letter < 26 ? letter : 26;
 }
+
 
 struct CharTables {
   uint8_t symbol[256];   // the code of a single-character symbol
   CharKind kind[256];
   bool identChar[256];   // letters, digits and "_"
   char upper[256];
-  // The keywords chained by length and first two letters: a lookup compares a name
-  // with one keyword at most, and most names find no keyword to compare with at all.
-  int8_t head[10][26][27];
-  int8_t next[37];
-  // The keywords zero-filled to a block, to be compared with a name in one go.
-  char padded[37][CharBlockSize];
+  // The keyword of each name length, first letter and letter at keyPlace: no two
+  // keywords share a slot, so a lookup compares a name with exactly one entry, without
+  // a branch on whether there is one. Empty slots hold NoKeyword, whose entry matches
+  // no name.
+  static constexpr uint8_t NoKeyword = 37;
+  uint8_t slot[PascalNameMax + 1][26][27];
+  // Where the letter is that tells keywords of the same length and first letter apart:
+  // the third (RECORD, REPEAT), the second in a word of two (IF, IN). A table, as a
+  // test of the length would be a branch.
+  uint8_t keyPlace[PascalNameMax + 1];
+  // The keywords zero-filled to a block, to be compared with a name in one go, and
+  // their codes.
+  char padded[38][CharBlockSize];
+  PascalSymbol code[38];
+  // The second characters that make a two-character symbol of a first one, and the
+  // symbols they make ("<" has two).
+  uint8_t pairChar[2][PasGreater + 1] = {};
+  uint8_t pairCode[2][PasGreater + 1];
 
   CharTables() {
     std::memset(symbol, NoSymbol, sizeof symbol);
@@ -82,41 +95,72 @@ struct CharTables {
                 : symbol[c] != NoSymbol          ? StartsSymbol
                                                  : StartsNothing;
     }
-    std::memset(head, -1, sizeof head);
-    for (int k = 36; k >= 0; --k) {
+    std::memset(pairCode, NoSymbol, sizeof pairCode);
+    const struct { uint8_t first, second, code; } pairs[] = {
+        {PasColon, '=', PasBecomes},      {PasLeftParen, '*', PasCommentOpen},
+        {PasStar, ')', PasCommentClose},  {PasLess, '=', PasLessEqual},
+        {PasGreater, '=', PasGreaterEqual}, {PasPeriod, '.', PasRange},
+    };
+    for (const auto& pair : pairs) {
+      pairChar[0][pair.first] = pair.second;
+      pairCode[0][pair.first] = pair.code;
+    }
+    pairChar[1][PasLess] = '>';
+    pairCode[1][PasLess] = PasNotEqual;
+    for (size_t length = 0; length <= PascalNameMax; ++length)
+      keyPlace[length] = length > 2 ? 2 : 1;
+    std::memset(slot, NoKeyword, sizeof slot);
+    std::memset(padded, 0, sizeof padded);
+    padded[NoKeyword][0] = 1;  // no name starts so, not even an empty one
+    code[NoKeyword] = PasIdent;
+    for (int k = 0; k < 37; ++k) {
       const char* word = PascalKeywords[k].word;
-      int8_t& first = head[std::strlen(word)][word[0] - 'A'][SecondKey(uint8_t(word[1]))];
-      next[k] = first;
-      first = int8_t(k);
-      std::memset(padded[k], 0, CharBlockSize);
+      const size_t length = std::strlen(word);
+      slot[length][word[0] - 'A'][LetterKey(uint8_t(word[keyPlace[length]]))] = uint8_t(k);
       std::memcpy(padded[k], word, std::strlen(word));
+      code[k] = PascalKeywords[k].code;
     }
   }
 };
 
 const CharTables tables;
 
-PascalSymbol FindKeyword(const char* word, size_t length);
+// The keyword code of an upper-case name of at most PascalNameMax characters, or
+// PasIdent. The name comes as a block, of which only its own characters count, with
+// its first letter and its letter at keyPlace.
+PascalSymbol FindKeyword(CharBlock name, uint8_t first, uint8_t keyLetter, size_t length) {
+  const unsigned letter = unsigned(first - 'A');
+  if (letter >= 26) return PasIdent;
+  const unsigned k = tables.slot[length][letter][LetterKey(keyLetter)];
+  const unsigned compared = unsigned(std::min(length, size_t(CharBlockSize)));
+  // Keyword or name is hard to foretell, so the choice is made without a branch.
+  const uint8_t hit =
+      uint8_t(-uint8_t(SameStart(LoadBlock(tables.padded[k]), name, compared)));
+  return PascalSymbol((tables.code[k] & hit) | (PasIdent & ~hit));
+}
 
 void ScanIdentifier(SourceState& s) {
-  static_assert(sizeof s.PascalNameText >= std::max(PascalNameMax, 1 + size_t(CharBlockSize)));
-  char* name = s.PascalNameText;
-  size_t n = 0;
-  name[n++] = tables.upper[s.CurChar];
+  static_assert(sizeof s.PascalNameText >= std::max(PascalNameMax, size_t(CharBlockSize)));
+  const uint8_t first = uint8_t(tables.upper[s.CurChar]);
   // A name that ends within the next block of the buffer is taken in one go.
   const uint8_t* p = s.Next;
   const size_t room = size_t(s.Limit - p);
   if (room > 0) {
     const size_t run = LeadingRun(NameCharMask(p));
     if (run < CharBlockSize && run < room) {
-      StoreUpper(p, name + 1);
-      n += run;
-      NextCharFrom(s, p + run);
+      const CharBlock name = UpperName(first, p);
+      const size_t n = 1 + run;
+      StoreBlock(name, s.PascalNameText);
       s.PascalNameLength = uint8_t(n);
-      s.PascalToken = FindKeyword(name, n);
+      s.PascalToken =
+          FindKeyword(name, first, uint8_t(tables.upper[p[tables.keyPlace[n] - 1]]), n);
+      NextCharFrom(s, p + run);
       return;
     }
   }
+  char* name = s.PascalNameText;
+  size_t n = 0;
+  name[n++] = char(first);
   for (;;) {
     // The rest of the name straight from the buffer: none of its characters is a line
     // end, so NextChar would do nothing else for them.
@@ -131,7 +175,8 @@ void ScanIdentifier(SourceState& s) {
     if (n < PascalNameMax) name[n++] = tables.upper[c];
   }
   s.PascalNameLength = uint8_t(n);
-  s.PascalToken = FindKeyword(name, n);
+  s.PascalToken =
+      FindKeyword(LoadBlock(name), first, uint8_t(name[tables.keyPlace[n]]), n);
 }
 
 // The decimal value with one more digit still fits in 32 bits.
@@ -231,19 +276,8 @@ void SkipBlanks(SourceState& s) {
 void ScanOperator(SourceState& s, uint8_t code) {
   NextChar(s);
   const uint8_t next = s.CurChar;
-  uint8_t two = NoSymbol;
-  switch (code) {
-    case PasColon: if (next == '=') two = PasBecomes; break;
-    case PasLeftParen: if (next == '*') two = PasCommentOpen; break;
-    case PasStar: if (next == ')') two = PasCommentClose; break;
-    case PasLess:
-      if (next == '=') two = PasLessEqual;
-      else if (next == '>') two = PasNotEqual;
-      break;
-    case PasGreater: if (next == '=') two = PasGreaterEqual; break;
-    case PasPeriod: if (next == '.') two = PasRange; break;
-    default: break;
-  }
+  uint8_t two = next == tables.pairChar[0][code] ? tables.pairCode[0][code] : NoSymbol;
+  if (next == tables.pairChar[1][code]) two = tables.pairCode[1][code];
   if (two != NoSymbol) {
     code = two;
     NextChar(s);
@@ -256,6 +290,13 @@ void ScanSymbol(SourceState& s, bool inComment) {
   if (!s.NoError) {
     s.PascalToken = PasEnd;
     return;
+  }
+  if (s.Next != s.Limit) {
+    // One blank between tokens, the common case, is passed without a branch.
+    const uint8_t following = *s.Next;
+    const unsigned oneBlank = unsigned(s.CurChar == ' ') & unsigned(following > 32);
+    s.CurChar = uint8_t(s.CurChar ^ ((s.CurChar ^ following) & -oneBlank));
+    s.Next += oneBlank;
   }
   if (s.CurChar <= 32) SkipBlanks(s);
   if (s.AtTextEnd) s.CurChar = '}';  // the end reads as endless comment closes
@@ -271,43 +312,28 @@ void ScanSymbol(SourceState& s, bool inComment) {
   }
 }
 
-// The word must be followed by room for a whole block; what lies behind the word in
-// it does not count.
-PascalSymbol FindKeyword(const char* word, size_t length) {
-  if (length < 2 || length > 9) return PasIdent;  // no keyword has one letter
-  const unsigned letter = unsigned(uint8_t(word[0]) - 'A');
-  if (letter >= 26) return PasIdent;
-  for (int k = tables.head[length][letter][SecondKey(uint8_t(word[1]))]; k >= 0;
-       k = tables.next[k]) {
-    if (SameStart(tables.padded[k], word, unsigned(length))) return PascalKeywords[k].code;
-  }
-  return PasIdent;
-}
 
 }  // namespace
 
 PascalSymbol LookupPascalKeyword(const char* word, size_t length) {
-  char block[CharBlockSize] = {};
+  if (length == 0 || length > PascalNameMax) return PasIdent;
+  uint8_t block[CharBlockSize] = {};
   std::memcpy(block, word, std::min(length, size_t(CharBlockSize)));
-  return FindKeyword(block, length);
+  return FindKeyword(LoadBlock(block), block[0], block[tables.keyPlace[length]], length);
 }
 
+namespace {
+
 // Comments are skipped here: they nest, each opening needs its own close. A depth
-// count rather than a call for each level, so deep nesting costs no stack; and one
-// loop round the scanning of a token, which is so read in one call.
-void NextPascalToken(SourceState& s) {
-  long depth = 0;  // the comments open around the reading position
-  for (;;) {
-    ScanSymbol(s, depth > 0);
+// count rather than a call for each level, so deep nesting costs no stack. The body of
+// a comment is read in a function of its own, which keeps the path of the common token
+// short.
+[[gnu::noinline]] void SkipCommentBody(SourceState& s) {
+  long depth = 1;  // the comments open around the reading position
+  while (depth > 0) {
+    ScanSymbol(s, true);
     const uint8_t token = s.PascalToken;
-    if (depth == 0) {
-      if (token != PasCommentOpen) return;
-      if (s.CurChar == '$') {
-        IncludeDirective(s);
-        return;
-      }
-      depth = 1;
-    } else if (token == PasCommentOpen && s.CurChar == '$') {
+    if (token == PasCommentOpen && s.CurChar == '$') {
       IncludeDirective(s);  // ends with the include file's first token
       if (s.PascalToken == PasCommentClose) --depth;
     } else if (token == PasCommentOpen) {
@@ -315,7 +341,21 @@ void NextPascalToken(SourceState& s) {
     } else if (token == PasCommentClose) {
       --depth;
     }
-    if (!s.NoError) depth = 0;  // the token after the error is the end
+    if (!s.NoError) return;  // the token after the error is the end
+  }
+}
+
+}  // namespace
+
+void NextPascalToken(SourceState& s) {
+  for (;;) {
+    ScanSymbol(s, false);
+    if (s.PascalToken != PasCommentOpen) return;
+    if (s.CurChar == '$') {
+      IncludeDirective(s);
+      return;
+    }
+    SkipCommentBody(s);
   }
 }
 

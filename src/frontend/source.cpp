@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/char_block.h"
 #include "shell/frame.h"
 
 namespace tuko {
@@ -171,13 +172,13 @@ int PeekCharSlow(SourceState& state) {
 }
 
 void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to) {
-  // Line feeds come once a line, so they are found with memchr rather than by looking
-  // at every character.
+  // The line feeds counted a block at a time; the buffer's slack makes the last block
+  // safe to load, and the bits past `to` are masked off.
   size_t lineFeeds = 0;
-  for (const uint8_t* p = from; p != to; ++p) {
-    p = static_cast<const uint8_t*>(std::memchr(p, '\n', size_t(to - p)));
-    if (!p) break;
-    ++lineFeeds;
+  for (const uint8_t* p = from; p < to; p += CharBlockSize) {
+    unsigned mask = CharMask(p, '\n');
+    if (size_t(to - p) < CharBlockSize) mask &= (1u << (to - p)) - 1;
+    lineFeeds += CountMarks(mask);
   }
   const int64_t count = (to - from) - int64_t(lineFeeds);
   if (count == 0) return;

@@ -355,14 +355,13 @@ int TextReader::Get() {
 }
 
 // Converts what the buffer holds into `out`, while there is room for a CR LF pair:
-// runs of plain characters in one copy, every line end as CR LF, Ctrl-Z as the end.
+// runs of text that needs no change in one copy, every other line end as CR LF, Ctrl-Z
+// as the end.
 size_t TextReader::Convert(uint8_t* out, size_t max) {
   size_t n = 0;
   while (bufferPos_ < bufferFill_ && n + 2 <= max) {
     const uint8_t* from = buffer_.get() + bufferPos_;
-    size_t run = 0;
-    const size_t most = std::min(bufferFill_ - bufferPos_, max - n);
-    while (run < most && !IsLineEndOrEnd(from[run])) ++run;
+    const size_t run = CrLfPrefix(from, std::min(bufferFill_ - bufferPos_, max - n));
     std::memcpy(out + n, from, run);
     n += run;
     bufferPos_ += run;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "frontend/source.h"
 #include "frontend_helper.h"
@@ -188,8 +189,10 @@ TEST(LineHistory, RecordCharsIsRecordCharOneByOne) {
       for (size_t i = 0; i < length; ++i) text += "ab\r\n\n\0x"[random() % 7];
       for (char c : text)
         if (c != '\n') RecordChar(one, uint8_t(c));
-      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
-      RecordChars(many, bytes, bytes + text.size());
+      // In a buffer with the slack a source buffer has.
+      std::vector<uint8_t> buffer(text.begin(), text.end());
+      buffer.resize(text.size() + SourceBufferSlack);
+      RecordChars(many, buffer.data(), buffer.data() + text.size());
       ASSERT_TRUE(SameRing(one, many)) << trial << " " << piece;
     }
   }

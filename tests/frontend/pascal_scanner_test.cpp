@@ -110,6 +110,50 @@ TEST(PascalScanner, TokenTable) {
   for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
 }
 
+// Every keyword, its cut and longer forms, each with one letter changed, and random
+// words, looked up and scanned, against a plain search of the keyword list.
+TEST(PascalScanner, KeywordsAreFoundExactly) {
+  std::vector<std::string> words;
+  for (const PascalKeyword& k : PascalKeywords) {
+    const std::string w = k.word;
+    for (size_t length = 1; length <= w.size() + 2; ++length) {
+      std::string form = length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
+      words.push_back(form);
+      for (size_t i = 0; i < form.size(); ++i) {
+        std::string changed = form;
+        changed[i] = changed[i] == 'A' ? 'B' : 'A';
+        words.push_back(changed);
+      }
+    }
+  }
+  std::mt19937 random(9);
+  const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+  for (int i = 0; i < 5000; ++i) {
+    std::string w(1, "AEIOPT"[random() % 6]);
+    for (size_t n = random() % 12; n > 0; --n) w += alphabet[random() % (sizeof alphabet - 1)];
+    words.push_back(w);
+  }
+  std::string text;
+  std::vector<int> codes;
+  for (const std::string& w : words) {
+    int expected = PasIdent;
+    for (const PascalKeyword& k : PascalKeywords)
+      if (w == k.word) expected = k.code;
+    ASSERT_EQ(LookupPascalKeyword(w.data(), w.size()), expected) << w;
+    text += w + (codes.size() % 5 == 4 ? "\r\n" : " ");
+    codes.push_back(expected);
+  }
+  EXPECT_EQ(LookupPascalKeyword("", 0), PasIdent);
+  // The same words scanned from a text, some at a line's end.
+  SourceFixture f;
+  Start(f, text);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    NextPascalToken(f.state);
+    ASSERT_EQ(f.state.PascalToken, codes[i]) << words[i];
+    if (codes[i] == PasIdent) ASSERT_EQ(f.state.PascalName(), words[i]);
+  }
+}
+
 TEST(PascalScanner, EndOfTextYieldsCommentCloseForEver) {
   SourceFixture f;
   Start(f, "x");
