@@ -1,6 +1,8 @@
 // The pseudo-operations, one routine a row of the table below.
 #include "assembler/pseudo.h"
 
+#include <cstring>
+
 #include "assembler/asm_state.h"
 #include "assembler/opcodes.h"
 #include "platform/printer.h"
@@ -306,8 +308,10 @@ const StatementIndex Statements = MakeStatementIndex();
 
 uint64_t PackWord(std::string_view word) {
   if (word.empty() || word.size() > 8) return 0;
+  uint8_t bytes[8] = {};
+  std::memcpy(bytes, word.data(), word.size());
   uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < word.size() ? uint8_t(word[i]) : 0);
+  for (uint8_t b : bytes) key = key << 8 | b;  // one byte swap when compiled
   return key;
 }
 

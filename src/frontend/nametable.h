@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ struct ShortName {
   ShortName() = default;
   explicit ShortName(std::string_view name) {
     length = uint8_t(name.size() < NameMax ? name.size() : NameMax);
-    for (size_t i = 0; i < length; ++i) text[i] = name[i];
+    std::memcpy(text, name.data(), length);
   }
   std::string_view View() const { return std::string_view(text, length); }
 };
