@@ -286,17 +286,19 @@ void ScanOperator(SourceState& s, uint8_t code) {
 }
 
 // One token, without the handling of comments.
-void ScanSymbol(SourceState& s, bool inComment) {
+[[gnu::always_inline]] inline void ScanSymbol(SourceState& s, bool inComment) {
   if (!s.NoError) {
     s.PascalToken = PasEnd;
     return;
   }
-  if (s.Next != s.Limit) {
+  const uint8_t* next = s.Next;
+  if (next != s.Limit) {
     // One blank between tokens, the common case, is passed without a branch.
-    const uint8_t following = *s.Next;
-    const unsigned oneBlank = unsigned(s.CurChar == ' ') & unsigned(following > 32);
-    s.CurChar = uint8_t(s.CurChar ^ ((s.CurChar ^ following) & -oneBlank));
-    s.Next += oneBlank;
+    const uint8_t following = *next;
+    const uint8_t c = s.CurChar;
+    const unsigned oneBlank = unsigned(c == ' ') & unsigned(following > 32);
+    s.CurChar = uint8_t(c ^ ((c ^ following) & -oneBlank));
+    s.Next = next + oneBlank;
   }
   if (s.CurChar <= 32) SkipBlanks(s);
   if (s.AtTextEnd) s.CurChar = '}';  // the end reads as endless comment closes
