@@ -6,6 +6,8 @@
 //                                spread in blocks among declaration units
 //   asm_source_gen labels COUNT  COUNT labels in ascending order, each referenced
 //                                forward (a fixup) and backward (an expression)
+//   asm_source_gen plain LINES   LINES lines of comments, blank lines and skipped
+//                                instructions: no label, no code, for the memory check
 //
 // A round is every instruction in every addressing mode it has (about 230 lines, 520
 // bytes of code) with its four labels: a direct address defined before the round, an
@@ -190,14 +192,33 @@ void Labels(long count) {
   }
 }
 
+// LINES lines inside one IF 0: comments, blank lines and instruction lines that are
+// read but not encoded.
+void Plain(long lines) {
+  const char* const cycle[] = {
+      "; Die folgenden Befehle gelten nur fuer die zweite Platine",
+      "         LDAA P000001        Messwert holen",
+      "         ANDA #%00001111       nur die unteren vier Bits",
+      "         CMPA #$0C             Grenze erreicht?",
+      "",
+      "         STAA 4,Y              ablegen",
+      "* Ende des Bausteins",
+      "",
+  };
+  Line("         IF   0");
+  for (long n = 2; n < lines; ++n) Line(cycle[n % (sizeof cycle / sizeof cycle[0])]);
+  Line("         ENDIF");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "mix") == 0) Mix(std::atol(argv[2]), false);
   else if (argc >= 2 && std::strcmp(argv[1], "code") == 0) Mix(0, true);
   else if (argc >= 3 && std::strcmp(argv[1], "labels") == 0) Labels(std::atol(argv[2]));
+  else if (argc >= 3 && std::strcmp(argv[1], "plain") == 0) Plain(std::atol(argv[2]));
   else {
-    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT\n", stderr);
+    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT | plain LINES\n", stderr);
     return 2;
   }
   return 0;

@@ -7,7 +7,8 @@
 # Prints, for each source, its lines, the median and the best wall time of RUNS runs (the
 # whole process, start-up and writing the code file included), lines per second and
 # nanoseconds a line at the median, the peak memory (of the last run) and the code bytes
-# produced. The machine may be shared: the median is the figure to quote.
+# produced; then the figures the targets are about, from the medians. The machine may be
+# shared: the median is the figure to quote.
 set -eu
 bin=${1:?usage: run_asm_bench.sh BIN_DIR [RUNS]}
 runs=${2:-5}
@@ -18,9 +19,11 @@ trap 'rm -rf "$work"' EXIT
 "$bin/asm_source_gen" mix 200000 > "$work/MIX200K.KTF"
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
 "$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
+"$bin/asm_source_gen" plain 200000 > "$work/PLAIN200K.KTF"
+"$bin/asm_source_gen" plain 2000000 > "$work/PLAIN2M.KTF"
 
 printf '%-12s %9s %9s %9s %12s %8s %9s %9s\n' source lines median best lines/s ns/line maxKB codeB
-for name in CODE MIX200K MIX2M LABELS; do
+for name in CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
   : > "$work/times"
@@ -38,4 +41,16 @@ for name in CODE MIX200K MIX2M LABELS; do
   seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
   printf '%-12s %9d %9s %9s %12s %8d %9s %9s\n' "$name" "$lines" "$(seconds "$median")" \
     "$(seconds "$best")" "$rate" $((median / lines)) "$mem" "$bytes"
+  echo "$name $lines $median $mem" >> "$work/summary"
 done
+
+# The targets: 10 million lines a second on MIX200K; MIX2M as fast a line (linear);
+# LABELS within 2x of MIX200K a line; the memory of PLAIN2M no more than PLAIN200K's
+# (it grows with code and symbols, not with lines).
+awk '{ ns[$1] = $3 / $2; kb[$1] = $4 }
+  END {
+    printf "\nMIX200K  %.1f M lines/s (target 10)\n", 1000 / ns["MIX200K"]
+    printf "MIX2M / MIX200K     %.2f a line (linear: about 1 or below)\n", ns["MIX2M"] / ns["MIX200K"]
+    printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
+    printf "PLAIN2M / PLAIN200K %.2f peak memory (target about 1)\n", kb["PLAIN2M"] / kb["PLAIN200K"]
+  }' "$work/summary"
