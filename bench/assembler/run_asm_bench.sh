@@ -15,6 +15,7 @@ runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+printf '         NOP\r\n' > "$work/EMPTY.KTF"
 "$bin/asm_source_gen" code > "$work/CODE.KTF"
 "$bin/asm_source_gen" mix 200000 > "$work/MIX200K.KTF"
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
@@ -23,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 "$bin/asm_source_gen" plain 2000000 > "$work/PLAIN2M.KTF"
 
 printf '%-12s %9s %9s %9s %12s %8s %9s %9s\n' source lines median best lines/s ns/line maxKB codeB
-for name in CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
+for name in EMPTY CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
   : > "$work/times"
@@ -46,10 +47,13 @@ done
 
 # The targets: 10 million lines a second on MIX200K; MIX2M as fast a line (linear);
 # LABELS within 2x of MIX200K a line; the memory of PLAIN2M no more than PLAIN200K's
-# (it grows with code and symbols, not with lines).
-awk '{ ns[$1] = $3 / $2; kb[$1] = $4 }
+# (it grows with code and symbols, not with lines). EMPTY, a source of one line, is the
+# fixed cost of a run: starting the process and writing the code file safely.
+awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
   END {
-    printf "\nMIX200K  %.1f M lines/s (target 10)\n", 1000 / ns["MIX200K"]
+    printf "\nEMPTY    %.1f ms: start-up and code file\n", t["EMPTY"] / 1e6
+    printf "MIX200K  %.1f M lines/s (target 10); %.1f M without the fixed cost\n",
+      1000 / ns["MIX200K"], lines["MIX200K"] * 1000 / (t["MIX200K"] - t["EMPTY"])
     printf "MIX2M / MIX200K     %.2f a line (linear: about 1 or below)\n", ns["MIX2M"] / ns["MIX200K"]
     printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
     printf "PLAIN2M / PLAIN200K %.2f peak memory (target about 1)\n", kb["PLAIN2M"] / kb["PLAIN200K"]
