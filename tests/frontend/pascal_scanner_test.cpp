@@ -150,7 +150,9 @@ TEST(PascalScanner, KeywordsAreFoundExactly) {
   for (size_t i = 0; i < codes.size(); ++i) {
     NextPascalToken(f.state);
     ASSERT_EQ(f.state.PascalToken, codes[i]) << words[i];
-    if (codes[i] == PasIdent) ASSERT_EQ(f.state.PascalName(), words[i]);
+    if (codes[i] == PasIdent) {
+      ASSERT_EQ(f.state.PascalName(), words[i]);
+    }
   }
 }
 
