@@ -47,9 +47,9 @@ bool Less(const Key& a, const Key& b) {
 // ---- Hash index ------------------------------------------------------------------
 
 // Every byte of the name reaches every bit of the check, the hash's high 32 bits. Its
-// top bits pick the first slot to look at, so the index can double without a look at
-// the entries, and a slot keeps its place relative to the others: the slots are
-// copied in one pass up the old index and down the new one.
+// top bits pick the first slot to look at, so the index doubles without a look at the
+// entries: the slots are copied in one pass over the old index, and as they keep their
+// order, they are written into the new one front to back too.
 uint32_t CheckOf(const Key& key) {
   uint64_t h = key.high ^ uint64_t(key.low) << 40;
   h ^= h >> 30;
