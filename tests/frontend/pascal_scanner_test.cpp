@@ -117,7 +117,8 @@ TEST(PascalScanner, KeywordsAreFoundExactly) {
   for (const PascalKeyword& k : PascalKeywords) {
     const std::string w = k.word;
     for (size_t length = 1; length <= w.size() + 2; ++length) {
-      std::string form = length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
+      const std::string form =
+          length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
       words.push_back(form);
       for (size_t i = 0; i < form.size(); ++i) {
         std::string changed = form;
