@@ -267,7 +267,7 @@ void TakeShortName(AsmState& s, SourceState& source, char* name, size_t& length)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(upper),
                    _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32))));
   name[0] = char(s.CurrentChar);
-  std::memcpy(name + 1, upper, std::min(n, LabelMax - 1));
+  std::memcpy(name + 1, upper, LabelMax - 1);  // what lies past the name is not counted
   length = 1 + std::min(n, LabelMax - 1);
   AppendOperandText(s, name, 1);
   AppendOperandText(s, upper, n);

@@ -27,10 +27,35 @@ Key PackKey(const uint8_t* bytes, size_t length) {
   return key;
 }
 
+// A name cut to nine characters into `bytes`, zero-filled; its length.
+size_t NameBytes(std::string_view name, uint8_t* bytes) {
+  const size_t length = std::min(name.size(), NameMax);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two fixed-size loads that may overlap instead of a copy of varying length, which
+    // would be a library call for every lookup.
+    const char* p = name.data();
+    auto load = [](const char* q, size_t n) {
+      uint64_t v = 0;
+      std::memcpy(&v, q, n);
+      return v;
+    };
+    uint64_t first = 0;
+    if (length >= 8) first = load(p, 8);
+    else if (length >= 4) first = load(p, 4) | load(p + length - 4, 4) << 8 * (length - 4);
+    else
+      for (size_t i = 0; i < length; ++i) first |= uint64_t(uint8_t(p[i])) << 8 * i;
+    std::memcpy(bytes, &first, 8);
+    bytes[8] = length == NameMax ? uint8_t(p[8]) : 0;
+  } else {
+    std::memset(bytes, 0, NameMax);
+    std::memcpy(bytes, name.data(), length);
+  }
+  return length;
+}
+
 Key MakeKey(std::string_view name) {
-  uint8_t bytes[NameMax] = {};
-  size_t length = std::min(name.size(), NameMax);
-  std::memcpy(bytes, name.data(), length);
+  uint8_t bytes[NameMax];
+  const size_t length = NameBytes(name, bytes);
   return PackKey(bytes, length);
 }
 
@@ -102,9 +127,7 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
   if (FindEntry(table, key, check) >= 0) return false;
   MakeRoom(table);
   NameEntry e;
-  e.length = uint8_t(std::min(name.size(), NameMax));
-  std::memcpy(e.name, name.data(), e.length);
-  std::memset(e.name + e.length, 0, NameMax - e.length);
+  e.length = uint8_t(NameBytes(name, reinterpret_cast<uint8_t*>(e.name)));
   e.kind = kind;
   e.value = value;
   table.entries.push_back(e);
