@@ -141,18 +141,7 @@ TEST(BasicScanner, KeywordIndexAgreesWithTheNameTable) {
   // Every keyword, its cut and longer forms, each with one letter changed, and random
   // words of letters, digits and suffixes.
   std::vector<std::string> words;
-  for (const BasicKeyword& k : BasicKeywordList) {
-    std::string w = k.word;
-    for (size_t length = 1; length <= w.size() + 2; ++length) {
-      std::string form = length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
-      words.push_back(form);
-      for (size_t i = 0; i < form.size(); ++i) {
-        std::string changed = form;
-        changed[i] = changed[i] == 'A' ? 'B' : 'A';
-        words.push_back(changed);
-      }
-    }
-  }
+  for (const BasicKeyword& k : BasicKeywordList) test::AddKeywordForms(k.word, words);
   std::mt19937 random(5);
   const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$%";
   for (int i = 0; i < 20000; ++i) {

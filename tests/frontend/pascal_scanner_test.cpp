@@ -114,19 +114,7 @@ TEST(PascalScanner, TokenTable) {
 // words, looked up and scanned, against a plain search of the keyword list.
 TEST(PascalScanner, KeywordsAreFoundExactly) {
   std::vector<std::string> words;
-  for (const PascalKeyword& k : PascalKeywords) {
-    const std::string w = k.word;
-    for (size_t length = 1; length <= w.size() + 2; ++length) {
-      const std::string form =
-          length <= w.size() ? w.substr(0, length) : w + std::string(length - w.size(), 'X');
-      words.push_back(form);
-      for (size_t i = 0; i < form.size(); ++i) {
-        std::string changed = form;
-        changed[i] = changed[i] == 'A' ? 'B' : 'A';
-        words.push_back(changed);
-      }
-    }
-  }
+  for (const PascalKeyword& k : PascalKeywords) test::AddKeywordForms(k.word, words);
   std::mt19937 random(9);
   const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
   for (int i = 0; i < 5000; ++i) {
