@@ -107,9 +107,30 @@ inline void AsmReadChar(AsmState& s, SourceState& source) {
   }
   AsmReadCharSlow(s, wasInInclude);
 }
+// Delivers the character at p, the next one of the buffer, when it is a plain one (a CR
+// included); false for a LF, a 0 and the end of the buffer, which go the general way.
+inline bool TakeCharAt(AsmState& s, SourceState& source, const uint8_t* p) {
+  if (p == source.Limit) return false;
+  const uint8_t c = *p;
+  if (c == '\n' || c == 0) return false;
+  source.Next = p + 1;
+  source.CurChar = s.CurrentChar = c;
+  if (c == '\r') CountLine(source);
+  return true;
+}
+// The general way to the next character: a LF after a CR is passed; the end of a
+// buffer, of an include file or of the text.
+void AsmNextCharGeneral(AsmState& s, SourceState& source);
 inline void AsmNextChar(AsmState& s, SourceState& source) {
-  AsmReadChar(s, source);
-  if (s.CurrentChar == 10) AsmReadChar(s, source);
+  const uint8_t* p = source.Next;
+  if (p != source.Limit && *p == '\n') {
+    // The LF of a line end, as AsmReadChar delivers it, then the character after it.
+    source.Next = ++p;
+    source.CurChar = s.CurrentChar = 10;
+    if (!TakeCharAt(s, source, p)) AsmReadChar(s, source);
+    return;
+  }
+  if (!TakeCharAt(s, source, p)) AsmNextCharGeneral(s, source);
 }
 inline uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 inline void AsmNextUpper(AsmState& s, SourceState& source) {
@@ -132,20 +153,11 @@ inline void TakeRun(AsmState& s, SourceState& source, const uint8_t* p) {
 }
 
 // Takes the characters from Next up to p and delivers the one at p, as AsmNextChar
-// would. A plain character of the buffer, a CR included, is taken here; a LF, a 0 and
-// the end of the buffer go the general way.
+// would.
 inline void NextCharAt(AsmState& s, SourceState& source, const uint8_t* p) {
-  if (p != source.Limit) {
-    uint8_t c = *p;
-    if (c != '\n' && c != 0) {
-      source.Next = p + 1;
-      source.CurChar = s.CurrentChar = c;
-      if (c == '\r') CountLine(source);
-      return;
-    }
-  }
+  if (TakeCharAt(s, source, p)) return;
   TakeRun(s, source, p);
-  AsmNextChar(s, source);
+  AsmNextCharGeneral(s, source);
 }
 
 // The first byte from p on that is not a blank, or limit.

@@ -35,6 +35,11 @@ void AsmReadCharSlow(AsmState& s, bool wasInInclude) {
   s.CurrentChar = c;
 }
 
+void AsmNextCharGeneral(AsmState& s, SourceState& source) {
+  AsmReadChar(s, source);
+  if (s.CurrentChar == 10) AsmReadChar(s, source);
+}
+
 // The scans of runs, and the words.
 namespace {
 
