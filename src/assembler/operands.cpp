@@ -138,11 +138,19 @@ uint64_t PackedWord(const char* word, size_t length) {
   return PackedBytes(Load8(reinterpret_cast<const uint8_t*>(word)), length);
 }
 
-// The word ends within the sixteen characters at Next, as most do: found and upper-
-// cased in one block. `word` has room for sixteen characters after the first. False,
-// with nothing read, when the block holds no end of the word or it ends in a LF or 0.
-bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length, uint64_t& key,
-                   bool& tab) {
+// A word that ends within the sixteen characters at Next, as most do, found and
+// upper-cased in one block; its first character is CurrentChar.
+struct ShortWord {
+  char text[16];   // the word from its first character on, upper case
+  size_t length;   // with the first character
+  uint8_t end;     // the blank, ";" or CR after it
+  bool tab;        // a tab in the word
+  uint64_t key;    // packed for FindStatement
+};
+
+// False when the block holds no end of the word, it ends in a LF or 0, or no whole
+// block is left in the buffer: the word then goes the general way.
+bool FindShortWord(AsmState& s, SourceState& source, ShortWord& w) {
 #if defined(__SSE2__)
   const uint8_t* p = source.Next;
   if (source.Limit - p < 16) return false;
@@ -154,27 +162,30 @@ bool ReadShortWord(AsmState& s, SourceState& source, char* word, size_t& length,
   const unsigned mask = unsigned(_mm_movemask_epi8(ends));
   if (mask == 0) return false;
   const int n = std::countr_zero(mask);
-  const uint8_t end = p[n];
-  if (end == '\n' || end == 0) return false;
+  w.end = p[n];
+  if (w.end == '\n' || w.end == 0) return false;
   // Upper case: the bytes from 'a' to 'z' (compared signed, so none above 127) lose 32.
   const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
                                       _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
   const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
-  // The first character before the block, stored in one go: the loads of the word that
-  // follow then find it in that one store.
-  const __m128i whole = _mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(word[0] & 0xFF));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(word), whole);
-  length = 1 + size_t(n);
-  key = length <= 8 ? PackedBytes(uint64_t(_mm_cvtsi128_si64(whole)), length) : 0;
-  if (unsigned(_mm_movemask_epi8(is('\t'))) & ((1u << n) - 1)) tab = true;
-  source.Next = p + n + 1;
-  source.CurChar = s.CurrentChar = end;
-  if (end == '\r') CountLine(source);
+  const uint8_t first = Upper(s.CurrentChar);
+  const __m128i text = _mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(first));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(w.text), text);
+  w.length = 1 + size_t(n);
+  w.key = w.length <= 8 ? PackedBytes(uint64_t(_mm_cvtsi128_si64(text)), w.length) : 0;
+  w.tab = first == 9 || (unsigned(_mm_movemask_epi8(is('\t'))) & ((1u << n) - 1)) != 0;
   return true;
 #else
-  (void)s, (void)source, (void)word, (void)length, (void)key, (void)tab;
+  (void)s, (void)source, (void)w;
   return false;
 #endif
+}
+
+// Moves past a word found by FindShortWord and delivers the character after it.
+void TakeShortWord(AsmState& s, SourceState& source, const ShortWord& w) {
+  source.Next += w.length;
+  source.CurChar = s.CurrentChar = w.end;
+  if (w.end == '\r') CountLine(source);
 }
 
 }  // namespace
@@ -190,7 +201,14 @@ void ReadWord(AsmState& s, std::string& destination) {
   word[0] = char(c);
   bool tab = c == 9;
   uint64_t key = 0;
-  if (!ReadShortWord(s, source, word, length, key, tab)) {
+  ShortWord w;
+  if (FindShortWord(s, source, w)) {
+    std::memcpy(word, w.text, 16);
+    length = w.length;
+    key = w.key;
+    tab = w.tab;
+    TakeShortWord(s, source, w);
+  } else {
     for (;;) {
       const uint8_t* p = source.Next;
       for (; p != source.Limit; ++p) {
