@@ -1,14 +1,18 @@
-#!/bin/sh
+#!/bin/bash
 # The assembler benchmark: times the whole `tukoc asm` process on generated sources.
 #
-#   bench/assembler/run_asm_bench.sh BIN_DIR [RUNS]
+#   bash bench/assembler/run_asm_bench.sh BIN_DIR [RUNS]
 #
 # BIN_DIR holds tukoc and asm_source_gen (a Release build with -DTUKO_BENCH=ON).
 # Prints, for each source, its lines, the median and the best wall time of RUNS runs (the
 # whole process, start-up and writing the code file included), lines per second and
 # nanoseconds a line at the median, the peak memory (of the last run) and the code bytes
 # produced; then the figures the targets are about, from the medians. The machine may be
-# shared: the median is the figure to quote.
+# shared: the median is the figure to quote. A run is timed from the shell's own clock
+# just before tukoc starts to just after it ends, so no other program's start-up is in
+# the figure; the peak memory comes from one more run under /usr/bin/time. The sources
+# and code files lie in a new directory under TMPDIR (default /tmp); the code file is
+# written as tukoc always writes it, flushed to the disk before it replaces the old one.
 set -eu
 bin=${1:?usage: run_asm_bench.sh BIN_DIR [RUNS]}
 runs=${2:-5}
@@ -29,11 +33,12 @@ for name in EMPTY CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
   lines=$(wc -l < "$src")
   : > "$work/times"
   for i in $(seq "$runs"); do
-    start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$work/time" "$bin/tukoc" asm "$src" > "$work/out" || {
-      cat "$work/out"; exit 1; }
-    echo $(( $(date +%s%N) - start )) >> "$work/times"
+    start=${EPOCHREALTIME/[.,]/}
+    "$bin/tukoc" asm "$src" > "$work/out" || { cat "$work/out"; exit 1; }
+    end=${EPOCHREALTIME/[.,]/}
+    echo $(( (end - start) * 1000 )) >> "$work/times"
   done
+  /usr/bin/time -f '%M' -o "$work/time" "$bin/tukoc" asm "$src" > /dev/null
   mem=$(cat "$work/time")
   median=$(sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
   best=$(sort -n "$work/times" | head -1)
