@@ -188,7 +188,7 @@ TEST(PascalScanner, StringLiterals) {
       {"'abc' x", "abc", ""},
       {"'' x", "", ""},
       {"'a''b' x", "a", ""},
-      {"'" + std::string(300, 's') + "' x", std::string(255, 's'), ""},
+      {std::string(1, '\'').append(300, 's').append("' x"), std::string(255, 's'), ""},
       {"'abc\r\nx", "", "String \x81" "berschreitet Zeilenende"},
       {"'abc", "", "String \x81" "berschreitet Zeilenende"},
       // An apostrophe at the end of a line must not swallow the next line.
