@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/char_block.h"
 #include "shell/frame.h"
 
 namespace tuko {
@@ -172,27 +171,23 @@ int PeekCharSlow(SourceState& state) {
 }
 
 void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to) {
-  // The line feeds counted a block at a time; the buffer's slack makes the last block
-  // safe to load, and the bits past `to` are masked off.
-  size_t lineFeeds = 0;
-  for (const uint8_t* p = from; p < to; p += CharBlockSize) {
-    unsigned mask = CharMask(p, '\n');
-    if (size_t(to - p) < CharBlockSize) mask &= (1u << (to - p)) - 1;
-    lineFeeds += CountMarks(mask);
+  // Only the last HistorySize characters stay in the ring; the ones before would only be
+  // overwritten by them. So they are gathered walking back from the end, and a piece of
+  // any length costs no more than a ring's worth. A ring written over whole is the same
+  // ring whatever position its writing began at, and `filled` passes HistorySize all the
+  // same: the earlier characters need not be counted.
+  char kept[HistorySize];
+  int count = 0;
+  for (const uint8_t* p = to; p != from && count < HistorySize;) {
+    --p;
+    if (*p != '\n') kept[count++] = char(*p);  // the newest first
   }
-  const int64_t count = (to - from) - int64_t(lineFeeds);
-  if (count == 0) return;
-  // Only the last HistorySize characters stay in the ring; the ones before would be
-  // overwritten by them and only move the write position on.
-  const int end = int((history.position + count % HistorySize) % HistorySize);
-  int p = end;
-  for (int64_t kept = std::min<int64_t>(count, HistorySize); kept > 0; --kept) {
-    do --to;
-    while (*to == '\n');
-    p = p == 0 ? HistorySize - 1 : p - 1;
-    history.text[p] = char(*to);
+  int position = history.position;
+  for (int i = count; i-- > 0;) {
+    history.text[position] = kept[i];
+    position = position == HistorySize - 1 ? 0 : position + 1;
   }
-  history.position = end;
+  history.position = position;
   history.filled += count;
 }
 

@@ -123,7 +123,8 @@ inline void RecordChar(LineHistory& history, uint8_t c) {
   ++history.filled;
 }
 // Records the characters of a piece of text that are not LF, as RecordChar one by one
-// would. The piece lies in a source buffer: the slack behind it is read.
+// would: the same characters before the write position, and `filled` the same or, once
+// it is past HistorySize, past it too.
 void RecordChars(LineHistory& history, const uint8_t* from, const uint8_t* to);
 // Brings History up to date with the characters read so far.
 void SyncHistory(SourceState& state);

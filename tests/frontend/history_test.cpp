@@ -4,6 +4,7 @@
 // characters, look-aheads and errors at many places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -121,9 +122,18 @@ std::string RandomText(std::mt19937& random, size_t size) {
   return text;
 }
 
+// Two rings that hold the same characters before their write positions, as far as
+// they are filled: where in the array the writing began makes no difference to what an
+// error report shows, nor does how far `filled` is past the ring's size.
 bool SameRing(const LineHistory& a, const LineHistory& b) {
-  return a.position == b.position && a.filled == b.filled &&
-         std::memcmp(a.text, b.text, HistorySize) == 0;
+  const int64_t filled = std::min<int64_t>(a.filled, HistorySize + 1);
+  if (filled != std::min<int64_t>(b.filled, HistorySize + 1)) return false;
+  for (int back = 1; back <= std::min<int64_t>(filled, HistorySize); ++back) {
+    if (a.text[(a.position - back + HistorySize) % HistorySize] !=
+        b.text[(b.position - back + HistorySize) % HistorySize])
+      return false;
+  }
+  return true;
 }
 
 void RunTrial(unsigned seed) {
@@ -189,10 +199,8 @@ TEST(LineHistory, RecordCharsIsRecordCharOneByOne) {
       for (size_t i = 0; i < length; ++i) text += "ab\r\n\n\0x"[random() % 7];
       for (char c : text)
         if (c != '\n') RecordChar(one, uint8_t(c));
-      // In a buffer with the slack a source buffer has.
-      std::vector<uint8_t> buffer(text.begin(), text.end());
-      buffer.resize(text.size() + SourceBufferSlack);
-      RecordChars(many, buffer.data(), buffer.data() + text.size());
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      RecordChars(many, bytes, bytes + text.size());
       ASSERT_TRUE(SameRing(one, many)) << trial << " " << piece;
     }
   }
