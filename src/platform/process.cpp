@@ -55,4 +55,9 @@ namespace tuko {
 
 void ReleaseHeapMemory() { malloc_trim(0); }
 
+void KeepHeapMemory() {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
 }  // namespace tuko

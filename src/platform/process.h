@@ -16,5 +16,9 @@ namespace tuko {
 
 // Hands the heap's free memory back to the system (before a child program runs).
 void ReleaseHeapMemory();
+// For a short-lived program whose tables grow by doubling: large blocks come from the
+// heap and freed ones stay there to be used again, instead of each new block being
+// fresh pages from the system, every one a page fault when first touched.
+void KeepHeapMemory();
 
 }  // namespace tuko

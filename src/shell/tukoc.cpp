@@ -12,6 +12,7 @@
 
 #include "assembler/assembler.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "shell/config.h"
@@ -94,6 +95,7 @@ int NotBuilt(std::string_view what) {
 
 int main(int argc, char** argv) {
   using namespace tuko;
+  KeepHeapMemory();
   if (argc < 2) {
     Usage();
     return ExitUsage;
