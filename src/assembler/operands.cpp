@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "assembler/asm_state.h"
+#include "frontend/char_block.h"
 #include "platform/printer.h"
 
 namespace tuko {
@@ -74,19 +72,13 @@ uint64_t Load8(const uint8_t* p) {
 }  // namespace
 
 const uint8_t* RunEnd(const uint8_t* p, const uint8_t* limit) {
-#if defined(__SSE2__)
   // Sixteen bytes at a time: the rest of a line is most often a comment of some tens of
   // characters.
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
   while (limit - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                      _mm_cmpeq_epi8(v, zero));
-    const unsigned mask = unsigned(_mm_movemask_epi8(ends));
-    if (mask != 0) return p + std::countr_zero(mask);
+    const unsigned ends = CharMask(p, '\r', '\n', 0);
+    if (ends != 0) return p + std::countr_zero(ends);
     p += 16;
   }
-#endif
   if constexpr (LittleEndian) {
     // Every run end (CR, LF, 0) is below 14; a tab or another control character found
     // so is passed.
@@ -151,34 +143,20 @@ struct ShortWord {
 // False when the block holds no end of the word, it ends in a LF or 0, or no whole
 // block is left in the buffer: the word then goes the general way.
 bool FindShortWord(AsmState& s, SourceState& source, ShortWord& w) {
-#if defined(__SSE2__)
   const uint8_t* p = source.Next;
   if (source.Limit - p < 16) return false;
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  const __m128i ends =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(is(' '), is(';')), _mm_or_si128(is('\r'), is('\n'))),
-                   _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-  const unsigned mask = unsigned(_mm_movemask_epi8(ends));
-  if (mask == 0) return false;
-  const int n = std::countr_zero(mask);
+  const unsigned ends = CharMask(p, ' ', ';', '\r', '\n', 0);
+  if (ends == 0) return false;
+  const int n = std::countr_zero(ends);
   w.end = p[n];
   if (w.end == '\n' || w.end == 0) return false;
-  // Upper case: the bytes from 'a' to 'z' (compared signed, so none above 127) lose 32.
-  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
-                                      _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
-  const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
   const uint8_t first = Upper(s.CurrentChar);
-  const __m128i text = _mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(first));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(w.text), text);
+  const CharBlock text = UpperName(first, p);
+  StoreBlock(text, w.text);
   w.length = 1 + size_t(n);
-  w.key = w.length <= 8 ? PackedBytes(uint64_t(_mm_cvtsi128_si64(text)), w.length) : 0;
-  w.tab = first == 9 || (unsigned(_mm_movemask_epi8(is('\t'))) & ((1u << n) - 1)) != 0;
+  w.key = w.length <= 8 ? PackedBytes(LowEight(text), w.length) : 0;
+  w.tab = first == 9 || (CharMask(p, '\t') & ((1u << n) - 1)) != 0;
   return true;
-#else
-  (void)s, (void)source, (void)w;
-  return false;
-#endif
 }
 
 // Moves past a word found by FindShortWord and delivers the character after it.
@@ -269,26 +247,13 @@ void AppendOperandText(AsmState& s, const char* text, size_t count) {
 // block: its first character is CurrentChar. Nothing is taken when the block holds no
 // end of the name, or no whole block is left in the buffer.
 void TakeShortName(AsmState& s, SourceState& source, char* name, size_t& length) {
-#if defined(__SSE2__)
   const uint8_t* p = source.Next;
   if (!IsNameChar(s.CurrentChar) || source.Limit - p < 16) return;
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Bytes from lo to hi: the sign flip makes the signed compares unsigned ones.
-  auto inRange = [](__m128i x, char lo, char hi) {
-    const __m128i shifted = _mm_xor_si128(_mm_sub_epi8(x, _mm_set1_epi8(lo)), _mm_set1_epi8(char(0x80)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(0x80 + (hi - lo) + 1)));
-  };
-  const __m128i letter = inRange(_mm_and_si128(v, _mm_set1_epi8(char(0xDF))), 'A', 'Z');
-  const __m128i nameChar = _mm_or_si128(
-      _mm_or_si128(letter, inRange(v, '0', '9')),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('@')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
-  const unsigned other = ~unsigned(_mm_movemask_epi8(nameChar)) & 0xFFFF;
+  const unsigned other = ~(NameCharMask(p) | CharMask(p, '@')) & 0xFFFF;
   if (other == 0) return;
   const size_t n = size_t(std::countr_zero(other));
   char upper[16];
-  const __m128i lower = _mm_and_si128(letter, _mm_cmpgt_epi8(v, _mm_set1_epi8('Z')));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(upper),
-                   _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32))));
+  StoreBlock(UpperBlock(p), upper);
   name[0] = char(s.CurrentChar);
   std::memcpy(name + 1, upper, LabelMax - 1);  // what lies past the name is not counted
   length = 1 + std::min(n, LabelMax - 1);
@@ -296,9 +261,6 @@ void TakeShortName(AsmState& s, SourceState& source, char* name, size_t& length)
   AppendOperandText(s, upper, n);
   NextCharAt(s, source, p + n);
   s.CurrentChar = Upper(s.CurrentChar);
-#else
-  (void)s, (void)source, (void)name, (void)length;
-#endif
 }
 
 void ParseLabelReference(AsmState& s, uint16_t& value) {

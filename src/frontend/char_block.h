@@ -46,9 +46,13 @@ inline unsigned NameCharMask(const uint8_t* p) {
   return Mask(_mm_or_si128(_mm_or_si128(letter, digit), low));
 }
 
-// Bit i is set when p[i] is c.
-inline unsigned CharMask(const uint8_t* p, uint8_t c) {
-  return Mask(_mm_cmpeq_epi8(LoadBlock(p).v, _mm_set1_epi8(char(c))));
+// Bit i is set when p[i] is one of the characters given.
+template <typename... Chars>
+inline unsigned CharMask(const uint8_t* p, Chars... chars) {
+  const __m128i v = LoadBlock(p).v;
+  __m128i any = _mm_setzero_si128();
+  ((any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(chars))))), ...);
+  return Mask(any);
 }
 
 // Bit i is set when p[i] is a blank or control character other than CR.
@@ -65,15 +69,22 @@ inline bool SameStart(CharBlock a, CharBlock b, unsigned n) {
   return (Mask(_mm_cmpeq_epi8(a.v, b.v)) & wanted) == wanted;
 }
 
+// The sixteen characters at p, a to z made upper case.
+inline CharBlock UpperBlock(const uint8_t* p) {
+  const __m128i v = LoadBlock(p).v;
+  const __m128i lower = InRange(v, 'a', 'z');
+  return {_mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)))};
+}
+
 // A name as a block: its first character, then the fifteen characters at p, a to z
 // made upper case. Made in a register, so a lookup that follows need not read back
 // what was just stored.
 inline CharBlock UpperName(uint8_t first, const uint8_t* p) {
-  const __m128i v = LoadBlock(p).v;
-  const __m128i lower = InRange(v, 'a', 'z');
-  const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
-  return {_mm_or_si128(_mm_slli_si128(upper, 1), _mm_cvtsi32_si128(first))};
+  return {_mm_or_si128(_mm_slli_si128(UpperBlock(p).v, 1), _mm_cvtsi32_si128(first))};
 }
+
+// The first eight characters, the first in the low byte.
+inline uint64_t LowEight(CharBlock block) { return uint64_t(_mm_cvtsi128_si64(block.v)); }
 
 #else
 
@@ -101,9 +112,11 @@ inline unsigned NameCharMask(const uint8_t* p) {
   return mask;
 }
 
-inline unsigned CharMask(const uint8_t* p, uint8_t c) {
+template <typename... Chars>
+inline unsigned CharMask(const uint8_t* p, Chars... chars) {
   unsigned mask = 0;
-  for (unsigned i = 0; i < CharBlockSize; ++i) mask |= unsigned(p[i] == c) << i;
+  for (unsigned i = 0; i < CharBlockSize; ++i)
+    mask |= unsigned(((p[i] == uint8_t(chars)) || ...)) << i;
   return mask;
 }
 
@@ -120,12 +133,25 @@ inline bool SameStart(CharBlock a, CharBlock b, unsigned n) {
   return true;
 }
 
+inline CharBlock UpperBlock(const uint8_t* p) {
+  CharBlock block;
+  for (unsigned i = 0; i < CharBlockSize; ++i)
+    block.b[i] = uint8_t(p[i] >= 'a' && p[i] <= 'z' ? p[i] - 32 : p[i]);
+  return block;
+}
+
 inline CharBlock UpperName(uint8_t first, const uint8_t* p) {
   CharBlock block;
   block.b[0] = first;
   for (unsigned i = 1; i < CharBlockSize; ++i)
     block.b[i] = uint8_t(p[i - 1] >= 'a' && p[i - 1] <= 'z' ? p[i - 1] - 32 : p[i - 1]);
   return block;
+}
+
+inline uint64_t LowEight(CharBlock block) {
+  uint64_t v = 0;
+  for (unsigned i = 0; i < 8; ++i) v |= uint64_t(block.b[i]) << 8 * i;
+  return v;
 }
 
 #endif
