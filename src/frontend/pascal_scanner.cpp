@@ -38,7 +38,6 @@ unsigned LetterKey(uint8_t c) {
   return letter < 26 ? letter : 26;
 }
 
-
 struct CharTables {
   uint8_t symbol[256];   // the code of a single-character symbol
   CharKind kind[256];
@@ -59,7 +58,8 @@ struct CharTables {
   char padded[38][CharBlockSize];
   PascalSymbol code[38];
   // The second characters that make a two-character symbol of a first one, and the
-  // symbols they make ("<" has two).
+  // symbols they make ("<" has two); indexed by the first one's code, PasGreater the
+  // highest.
   uint8_t pairChar[2][PasGreater + 1] = {};
   uint8_t pairCode[2][PasGreater + 1];
 
@@ -117,7 +117,7 @@ struct CharTables {
       const char* word = PascalKeywords[k].word;
       const size_t length = std::strlen(word);
       slot[length][word[0] - 'A'][LetterKey(uint8_t(word[keyPlace[length]]))] = uint8_t(k);
-      std::memcpy(padded[k], word, std::strlen(word));
+      std::memcpy(padded[k], word, length);
       code[k] = PascalKeywords[k].code;
     }
   }
