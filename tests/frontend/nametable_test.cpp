@@ -97,9 +97,10 @@ TEST(NameTable, RandomOrderAndFindName) {
 }
 
 // Lookups go through the hash index, the listing through the sorted entries: both must
-// know the same names. Short random names over a small alphabet give many shared prefixes, names
-// that differ only in the cut ninth character, zero bytes and bytes above 127.
-TEST(NameTable, IndexAndTreeAgreeOnRandomNames) {
+// know the same names. Short random names over a small alphabet give many shared
+// prefixes, names that differ only in the cut ninth character, zero bytes and bytes
+// above 127.
+TEST(NameTable, IndexAndListingAgreeOnRandomNames) {
   std::mt19937 rng(11);
   const char alphabet[] = {'A', 'B', 'Z', '0', '9', '_', '\0', '\x84', '\xFF'};
   auto randomName = [&] {
