@@ -89,13 +89,17 @@ size_t HomeSlot(const NameTable& t, uint32_t check) {
   return t.indexBits == 0 ? 0 : size_t(check >> (32 - t.indexBits));
 }
 
-// The entry of a key with the given check, or -1.
-int32_t FindEntry(const NameTable& t, const Key& key, uint32_t check) {
+// The entry of a key with the given check, or -1 and in `free` the free slot that ended
+// the search.
+int32_t FindEntry(const NameTable& t, const Key& key, uint32_t check, size_t* free = nullptr) {
   if (t.index.empty()) return -1;
   size_t mask = t.index.size() - 1;
   for (size_t i = HomeSlot(t, check);; i = (i + 1) & mask) {
     const NameSlot& slot = t.index[i];
-    if (slot.entry < 0) return -1;
+    if (slot.entry < 0) {
+      if (free) *free = i;
+      return -1;
+    }
     if (slot.check == check && Same(KeyOf(t.entries[slot.entry]), key)) return slot.entry;
   }
 }
@@ -122,16 +126,18 @@ void MakeRoom(NameTable& t) {
 }  // namespace
 
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
-  const Key key = MakeKey(name);
-  const uint32_t check = CheckOf(key);
-  if (FindEntry(table, key, check) >= 0) return false;
-  MakeRoom(table);
   NameEntry e;
   e.length = uint8_t(NameBytes(name, reinterpret_cast<uint8_t*>(e.name)));
   e.kind = kind;
   e.value = value;
+  const Key key = KeyOf(e);
+  const uint32_t check = CheckOf(key);
+  // Room first, so the free slot that ends the search is where the name goes.
+  MakeRoom(table);
+  size_t free = 0;
+  if (FindEntry(table, key, check, &free) >= 0) return false;
   table.entries.push_back(e);
-  PlaceSlot(table, NameSlot{check, int32_t(table.entries.size() - 1)});
+  table.index[free] = NameSlot{check, int32_t(table.entries.size() - 1)};
   return true;
 }
 
