@@ -162,12 +162,4 @@ inline unsigned LeadingRun(unsigned mask) {
   return unsigned(__builtin_ctz(~mask | (1u << CharBlockSize)));
 }
 
-// The number of bits set in a block's mask, without a library call.
-inline unsigned CountMarks(unsigned mask) {
-  mask = mask - ((mask >> 1) & 0x5555u);
-  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
-  mask = (mask + (mask >> 4)) & 0x0F0Fu;
-  return (mask + (mask >> 8)) & 0x1Fu;
-}
-
 }  // namespace tuko

@@ -18,7 +18,6 @@ namespace tuko {
 constexpr int HistorySize = 501;   // positions 0 to 500
 constexpr size_t ErrorTextMax = 79;
 constexpr size_t PascalNameMax = 19;
-constexpr size_t BasicNameMax = 19;
 
 // The ring of the characters read most recently, so that an error report can show
 // the lines that led up to it.
