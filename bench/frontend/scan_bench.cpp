@@ -387,20 +387,17 @@ void CountChars(benchmark::State& state, size_t chars, size_t tokens = 0) {
   state.counters["tokens"] = double(tokens) / double(state.iterations());
 }
 
-void BM_PascalScanner(benchmark::State& state) {
+// Scans the generated text of state.range(0) lines once an iteration; `scanText` reads
+// all its tokens from the opened source and counts them.
+template <typename ScanText>
+void RunScan(benchmark::State& state, bool pascal, ScanText scanText) {
   size_t chars = 0;
-  const std::string& path = TextFile(true, int(state.range(0)), chars);
+  const std::string& path = TextFile(pascal, int(state.range(0)), chars);
   size_t tokens = 0;
   for (auto _ : state) {
     SourceState s;
     OpenSource(s, path);
-    s.CurChar = ' ';
-    for (;;) {
-      NextPascalToken(s);
-      if (s.PascalToken == PasApostrophe) ReadPascalString(s);
-      if (s.AtTextEnd || !s.NoError) break;
-      ++tokens;
-    }
+    tokens += scanText(s);
     if (!s.NoError) state.SkipWithError("scan error");
     CloseSource(s);
   }
@@ -409,13 +406,22 @@ void BM_PascalScanner(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+void BM_PascalScanner(benchmark::State& state) {
+  RunScan(state, true, [](SourceState& s) {
+    size_t tokens = 0;
+    s.CurChar = ' ';
+    for (;;) {
+      NextPascalToken(s);
+      if (s.PascalToken == PasApostrophe) ReadPascalString(s);
+      if (s.AtTextEnd || !s.NoError) return tokens;
+      ++tokens;
+    }
+  });
+}
+
 void BM_BasicScanner(benchmark::State& state) {
-  size_t chars = 0;
-  const std::string& path = TextFile(false, int(state.range(0)), chars);
-  size_t tokens = 0;
-  for (auto _ : state) {
-    SourceState s;
-    OpenSource(s, path);
+  RunScan(state, false, [](SourceState& s) {
+    size_t tokens = 0;
     NextChar(s);
     for (;;) {
       NextBasicToken(s);
@@ -427,15 +433,10 @@ void BM_BasicScanner(benchmark::State& state) {
       } else if (s.BasicToken == 23) {  // REM
         while (s.CurChar != '\r' && !s.AtTextEnd) NextChar(s);
       }
-      if (s.BasicToken == BasTextEnd || !s.NoError) break;
+      if (s.BasicToken == BasTextEnd || !s.NoError) return tokens;
       ++tokens;
     }
-    if (!s.NoError) state.SkipWithError("scan error");
-    CloseSource(s);
-  }
-  benchmark::DoNotOptimize(tokens);
-  CountChars(state, chars, tokens);
-  state.SetComplexityN(state.range(0));
+  });
 }
 
 // The reader alone: every character through NextChar.
