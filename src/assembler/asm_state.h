@@ -23,21 +23,6 @@ constexpr uint8_t LabelKind = 48;
 constexpr size_t AsmWordMax = 80;
 constexpr size_t LabelMax = 9;
 
-// Where a forward reference was written, so a reference that fails when the fixups
-// are resolved can be shown at its line.
-struct ReferenceLine {
-  ShortName Name;
-  bool InInclude;      // in the include file then open, else in the main file
-  int32_t FileLine;
-  int32_t MainLine;
-  uint32_t IncludeNumber;  // which include file of the run (0 for the first)
-};
-
-struct ReferenceLines {
-  std::vector<ReferenceLine> lines;
-  std::vector<std::string> includePaths;  // in the order the include files were opened
-};
-
 struct AsmState {
   AsmState(AsmMode mode, bool& sourceEnded, bool& listing, SourceState& source,
            NameTable& names, FixupList& fixups, CodeBuffer& code, uint16_t& locationCounter,
@@ -89,7 +74,9 @@ struct AsmState {
 
   // The printer channel's first failure in this run; the assembly goes on.
   std::string PrinterError;
-  ReferenceLines* References = nullptr;  // when the caller keeps them
+  // The paths of the include files in the order they were opened, when the caller
+  // keeps them: a forward reference names its file by its number here.
+  std::vector<std::string>* IncludePaths = nullptr;
   std::string PrintBuffer;
 };
 

@@ -136,10 +136,10 @@ namespace {
 void RunAssembler(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& source,
                   NameTable& names, FixupList& fixups, CodeBuffer& code,
                   uint16_t& LocationCounter, uint16_t& VariableCounter,
-                  std::string* printerError, ReferenceLines* references) {
+                  std::string* printerError, std::vector<std::string>* includePaths) {
   AsmState s(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
              VariableCounter);
-  s.References = references;
+  s.IncludePaths = includePaths;
   for (std::string* field : {&s.LineLabel, &s.Mnemonic, &s.OperandText, &s.LineComment,
                              &s.ListLine, &s.PrintBuffer})
     field->reserve(ListLineMax + 1);
@@ -158,23 +158,6 @@ void AssembleSource(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState&
   RunAssembler(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
                VariableCounter, printerError, nullptr);
 }
-
-namespace {
-
-// The forward reference behind a message of ResolveFixups: the oldest one of the name
-// the message names.
-const ReferenceLine* FailedReference(const ReferenceLines& refs, const std::string& message) {
-  for (const ReferenceLine& r : refs.lines) {
-    std::string name(r.Name.View());
-    if (message == name + " nicht deklariert" ||
-        message.starts_with("Adresse von " + name + " nicht") ||
-        message == "Branch auf " + name + " zu lang")
-      return &r;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
                   AsmFileReport* report) {
@@ -205,9 +188,9 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     return false;
   }
   std::string printerError;
-  ReferenceLines references;
+  std::vector<std::string> includePaths;
   RunAssembler(AsmModeFile, sourceEnded, listing, *source, names, fixups, code,
-               locationCounter, variableCounter, &printerError, &references);
+               locationCounter, variableCounter, &printerError, &includePaths);
   CloseSource(*source);
 
   if (!source->NoError) {
@@ -219,17 +202,16 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     return false;
   }
   bool ok = true;
-  ResolveFixups(names, fixups, code, lines.line[4], ok);
+  FixupOrigin failed;
+  ResolveFixups(names, fixups, code, lines.line[4], ok, &failed);
   if (!ok) {
+    // Shown at the line of the reference that failed.
     files.CodeChosen = false;
     rep.Failed = true;
     rep.ErrorMessage = lines.Get(5);
-    rep.ErrorPath = path;
-    if (const ReferenceLine* r = FailedReference(references, rep.ErrorMessage)) {
-      if (r->InInclude) rep.ErrorPath = references.includePaths[r->IncludeNumber];
-      rep.ErrorFileLine = r->FileLine;
-      files.ErrorLine = r->MainLine;
-    }
+    rep.ErrorPath = failed.inInclude ? includePaths[failed.include] : path;
+    rep.ErrorFileLine = failed.fileLine;
+    files.ErrorLine = failed.mainLine;
     return false;
   }
   if (listing && !ListSymbols(names) && printerError.empty())

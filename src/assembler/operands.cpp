@@ -411,6 +411,171 @@ void ParseExpression(AsmState& s, uint16_t& value) {
   }
 }
 
+// ---- Expressions in the buffer ---------------------------------------------------
+
+// Most expressions lie whole in the reader's buffer and are plain: numbers, labels that
+// are defined or simply not yet, operators. Such an expression is worked out here on the
+// buffer's bytes with a pointer of its own, which costs a fraction of delivering every
+// character through the character layer. Anything else (an error, a character the
+// general way must see, the listing's operand text, the end of the buffer near) leaves
+// everything as it was, and the general parser reads the expression from its start:
+// so both always give the same result.
+
+// The bytes that must be in the buffer from Next on, and how far the expression may
+// reach into them; a block of sixteen is loaded at most at the reach.
+constexpr ptrdiff_t QuickWindow = 112, QuickReach = 80;
+
+// A name of the expression, as the general parser would read it.
+struct QuickName {
+  char text[LabelMax];
+  size_t length;
+};
+
+// Reads a label name whose first character, upper case, is c; p is the byte after it.
+// Returns the byte after the name (its first character not taken).
+const uint8_t* QuickLabel(uint8_t c, const uint8_t* p, const uint8_t* stop, QuickName& name) {
+  name.text[0] = char(c);
+  const unsigned other = ~(NameCharMask(p) | CharMask(p, '@')) & 0xFFFF;
+  if (other == 0) return nullptr;  // a name this long is left to the general way
+  const size_t n = size_t(std::countr_zero(other));
+  char upper[16];
+  StoreBlock(UpperBlock(p), upper);
+  std::memcpy(name.text + 1, upper, LabelMax - 1);
+  name.length = 1 + std::min(n, LabelMax - 1);
+  p += n;
+  return p <= stop ? p : nullptr;
+}
+
+// The result of a quick parse, taken over only when the whole expression was read.
+struct QuickResult {
+  uint16_t value = 0;
+  bool hasOperator = false;
+  bool unknown = false;
+  bool named = false;      // a label was read: its name becomes LastLabelName
+  QuickName lastName;
+  uint8_t end = 0;         // the character after the expression, as the general way
+                           // leaves it in CurrentChar
+  const uint8_t* next = nullptr;  // the byte after it
+};
+
+// One factor from c (the current character) and p (the byte after it). False when the
+// general way must read the expression.
+bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t* stop,
+                 uint16_t& value, QuickResult& r) {
+  while (c == ' ' && p <= stop) c = *p++;
+  if (p > stop) return false;
+  uint32_t v = 0;
+  if (c == '$') {
+    for (;;) {
+      c = Upper(*p++);
+      if (IsDigit(c)) v = v * 16 + (c - '0');
+      else if (c >= 'A' && c <= 'F') v = v * 16 + (c - 'A' + 10);
+      else break;
+      if (v > 0xFFFF || p > stop) return false;
+    }
+    if (IsNameChar(c)) return false;
+  } else if (c == '%') {
+    for (;;) {
+      c = *p++;
+      if (c != '0' && c != '1') break;
+      v = v * 2 + (c - '0');
+      if (v > 0xFFFF || p > stop) return false;
+    }
+    if (IsNameChar(c)) return false;
+  } else if (c == '\'') {
+    c = *p++;
+    if (c == '\r' || c == '\n' || c == 0) return false;
+    v = c;
+    c = *p++;
+    if (c == '\'') c = *p++;
+  } else if (IsDigit(c)) {
+    while (IsDigit(c)) {
+      v = v * 10 + (c - '0');
+      if (v > 0xFFFF || p > stop) return false;
+      c = *p++;
+    }
+    if (IsNameChar(c)) return false;
+  } else if (c == '*') {
+    v = s.LineStart;
+    c = *p++;
+  } else {
+    c = Upper(c);
+    if (c != '@' && !IsLetter(c)) return false;
+    p = QuickLabel(c, p, stop, r.lastName);
+    if (!p) return false;
+    c = Upper(*p++);
+    // A Basic block's type marks are read the general way.
+    if (s.Mode == AsmModeBasic && (c == '$' || c == '%' || c == ':')) return false;
+    const std::string_view name(r.lastName.text, r.lastName.length);
+    uint8_t kind = 0;
+    uint16_t found = 0;
+    r.named = true;
+    if (!LookupName(s.Names, name, kind, found)) {
+      // A label spelled like a statement is an error the general way reports.
+      if (IsStatementWord(name)) return false;
+      r.unknown = true;
+      found = 0;
+    }
+    value = found;
+    return true;
+  }
+  value = uint16_t(v);
+  return true;
+}
+
+bool QuickExpression(const AsmState& s, QuickResult& r) {
+  const SourceState& source = s.Source;
+  const uint8_t* p = source.Next;
+  if (s.Listing || s.SourceEnded || !NoError(s) || source.Limit - p < QuickWindow) return false;
+  const uint8_t* const stop = p + QuickReach;
+  uint8_t c = s.CurrentChar;
+  uint16_t sum = 0;
+  uint8_t addOp = '+';
+  for (;;) {
+    uint16_t term = 0;
+    if (!QuickFactor(s, c, p, stop, term, r)) return false;
+    while (c == '*' || c == '/') {
+      const uint8_t op = c;
+      r.hasOperator = true;
+      c = *p++;
+      uint16_t factor = 0;
+      if (!QuickFactor(s, c, p, stop, factor, r)) return false;
+      if (op == '*') term = uint16_t(uint32_t(term) * factor);
+      else if (factor == 0) return false;  // the general way reports it
+      else term = uint16_t(int32_t(int16_t(term)) / int32_t(factor));
+    }
+    sum = addOp == '+' ? uint16_t(sum + term) : uint16_t(sum - term);
+    if (c != '+' && c != '-') break;
+    addOp = c;
+    r.hasOperator = true;
+    c = *p++;
+  }
+  // A LF or a 0 after the expression goes the general way.
+  if (c == '\n' || c == 0) return false;
+  r.value = sum;
+  r.end = c;
+  r.next = p;
+  return true;
+}
+
+// Reads an expression, the quick way when it can.
+void ReadExpression(AsmState& s, uint16_t& value) {
+  QuickResult r;
+  if (!QuickExpression(s, r)) {
+    ParseExpression(s, value);
+    return;
+  }
+  SourceState& source = s.Source;
+  value = r.value;
+  s.HasOperator = r.hasOperator;
+  s.UnknownLabel = r.unknown;
+  if (r.named) s.LastLabelName.assign(r.lastName.text, r.lastName.length);
+  source.Next = r.next;
+  source.CurChar = r.next[-1];
+  s.CurrentChar = r.end;
+  if (r.next[-1] == '\r') CountLine(source);
+}
+
 }  // namespace
 
 void ParseOperand(AsmState& s, uint16_t& value, bool& wide) {
@@ -425,7 +590,7 @@ void ParseOperand(AsmState& s, uint16_t& value, bool& wide) {
   if (s.CurrentChar == '*') {
     // A lone "*" keeps the width the line started with; "*" in arithmetic is judged
     // by its value like any expression.
-    ParseExpression(s, value);
+    ReadExpression(s, value);
     if (s.HasOperator) wide = s.UnknownLabel || value > 255;
     return;
   }
@@ -434,7 +599,7 @@ void ParseOperand(AsmState& s, uint16_t& value, bool& wide) {
     value = 0;
     return;
   }
-  ParseExpression(s, value);
+  ReadExpression(s, value);
   wide = s.UnknownLabel || value > 255;
 }
 
@@ -444,12 +609,10 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
     return;
   }
   if (!NoError(s)) return;
-  AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code);
-  if (s.References) {
-    uint32_t include = uint32_t(s.References->includePaths.size());
-    s.References->lines.push_back({ShortName(s.LastLabelName), s.Source.InInclude, s.LineFileNumber,
-                                   s.LineNumber, include ? include - 1 : 0});
-  }
+  FixupOrigin origin{s.LineNumber, s.LineFileNumber, 0, s.Source.InInclude};
+  if (s.IncludePaths && !s.IncludePaths->empty())
+    origin.include = uint32_t(s.IncludePaths->size() - 1);
+  AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code, origin);
 }
 
 // ---- Emission --------------------------------------------------------------------

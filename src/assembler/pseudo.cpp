@@ -188,7 +188,7 @@ void DoINCL(AsmState& s) {
     return;
   }
   s.Source.IncludeFromLine = line;
-  if (s.References) s.References->includePaths.push_back(s.Source.IncludeFile.path);
+  if (s.IncludePaths) s.IncludePaths->push_back(s.Source.IncludeFile.path);
 }
 
 void DoIF(AsmState& s) {

@@ -49,40 +49,44 @@ bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStr
 }  // namespace
 
 void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
-              const CodeBuffer& buffer) {
-  list.entries.push_back(Fixup{MarkPosition(buffer), ShortName(name), location, kind});
+              const CodeBuffer& buffer, const FixupOrigin& origin) {
+  list.entries.push_back(Fixup{MarkPosition(buffer), origin.mainLine, origin.fileLine,
+                               origin.include, ShortName(name), location, kind,
+                               origin.inInclude});
 }
 
 void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
-                   std::string& messageLine, bool& ok) {
+                   std::string& messageLine, bool& ok, FixupOrigin* failedAt) {
+  const Fixup* f = nullptr;
   auto fail = [&](const std::string& text) {
     messageLine = Cut(text, MessageMax);
     ok = false;
+    if (failedAt) *failedAt = f->Origin();
   };
   for (size_t i = list.entries.size(); i-- > 0;) {
-    const Fixup& f = list.entries[i];
+    f = &list.entries[i];
     uint8_t kind;
     uint16_t address;
-    if (!LookupName(names, f.name.View(), kind, address)) {
-      fail(Framed("", f.name, " nicht deklariert"));
+    if (!LookupName(names, f->name.View(), kind, address)) {
+      fail(Framed("", f->name, " nicht deklariert"));
       continue;
     }
-    switch (f.kind) {
+    switch (f->kind) {
       case FixupDirect:
-        if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
-        else fail(Framed("Adresse von ", f.name, " nicht DIR"));
+        if (address < 256) PatchByte(buffer, f->mark, uint8_t(address));
+        else fail(Framed("Adresse von ", f->name, " nicht DIR"));
         break;
       case FixupIndexed:
-        if (address < 256) PatchByte(buffer, f.mark, uint8_t(address));
-        else fail(Framed("Adresse von ", f.name, " nicht IND,X bzw IND,Y"));
+        if (address < 256) PatchByte(buffer, f->mark, uint8_t(address));
+        else fail(Framed("Adresse von ", f->name, " nicht IND,X bzw IND,Y"));
         break;
       case FixupExtended:
-        PatchWord(buffer, f.mark, address);
+        PatchWord(buffer, f->mark, address);
         break;
       case FixupBranch: {
-        int offset = int(address) - int(f.location) - 1;
-        if (offset >= -128 && offset <= 126) PatchByte(buffer, f.mark, uint8_t(offset & 0xFF));
-        else fail(Framed("Branch auf ", f.name, " zu lang"));
+        int offset = int(address) - int(f->location) - 1;
+        if (offset >= -128 && offset <= 126) PatchByte(buffer, f->mark, uint8_t(offset & 0xFF));
+        else fail(Framed("Branch auf ", f->name, " zu lang"));
         break;
       }
       default:

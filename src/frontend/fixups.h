@@ -20,12 +20,27 @@ constexpr uint8_t FixupIndexed = 3;   // one byte, IND,X or IND,Y offset below 2
 
 constexpr size_t ListLineMax = 131;
 
-// The mark first, so the small fields share its last eight bytes.
+// Where a reference was written, so that one failing when the fixups are resolved can
+// be shown at its line.
+struct FixupOrigin {
+  int32_t mainLine = 0;    // in the main file (for an include file, its INCL line)
+  int32_t fileLine = 0;    // in the file that holds the reference
+  uint32_t include = 0;    // which include file of the run, when inInclude
+  bool inInclude = false;
+};
+
+// The mark first, then the fields by size, so a fixup takes 48 bytes.
 struct Fixup {
   CodeMark mark;        // where the field lies in the code buffer
+  int32_t mainLine;     // the FixupOrigin, kept field by field
+  int32_t fileLine;
+  uint32_t include;
   ShortName name;
   uint16_t location;    // LocationCounter at the field's first byte
   uint8_t kind;
+  bool inInclude;
+
+  FixupOrigin Origin() const { return {mainLine, fileLine, include, inInclude}; }
 };
 
 // Newest entry last; resolved from the newest to the oldest.
@@ -36,14 +51,15 @@ struct FixupList {
 // Records a reference to be patched; called just before the placeholder bytes are
 // emitted, so that the mark and the location point at the first of them.
 void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
-              const CodeBuffer& buffer);
+              const CodeBuffer& buffer, const FixupOrigin& origin = {});
 
 // Patches every recorded field and empties the list. A name that is missing or an
 // address that does not fit its field writes its message into `messageLine` (line 5 of
 // the message box) and clears `ok`; all entries are still processed, so the message
-// that remains is that of the oldest failing reference.
+// that remains is that of the oldest failing reference, whose origin goes to
+// `failedAt` when given.
 void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
-                   std::string& messageLine, bool& ok);
+                   std::string& messageLine, bool& ok, FixupOrigin* failedAt = nullptr);
 
 void FreeFixups(FixupList& list);
 

@@ -269,6 +269,17 @@ TEST_F(AssembleFileTest, AnErrorLeavesTheOldCodeFileAlone) {
   EXPECT_EQ(dir.Read("PROG.KBF"), before);
 }
 
+TEST_F(AssembleFileTest, AFailingReferenceIsShownAtItsOwnLine) {
+  // LATER is referenced twice; only the indexed reference on line 3 cannot take $0100.
+  EXPECT_FALSE(Run(Lines({"NOP", "LDX LATER", "LDAA LATER,X", "LATER EQU 256"})));
+  EXPECT_EQ(lines.Get(5), "Adresse von LATER nicht IND,X bzw IND,Y");
+  EXPECT_EQ(files.ErrorLine, 3);
+  // Of two failing references the older one is shown.
+  EXPECT_FALSE(Run(Lines({"BRA FAR", "JMP NOWHERE", "LDAA NOWHERE", "DS 200", "FAR NOP"})));
+  EXPECT_EQ(lines.Get(5), "Branch auf FAR zu lang");
+  EXPECT_EQ(files.ErrorLine, 1);
+}
+
 TEST_F(AssembleFileTest, SymbolListFollowsTheListing) {
   size_t offset = PrinterDir().Read("OUT.LST").size();
   ASSERT_TRUE(Run(Lines({"LISTP", "START NOP", "LATER RTS", "V1 RMB 1"})));
