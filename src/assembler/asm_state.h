@@ -23,6 +23,12 @@ constexpr uint8_t LabelKind = 48;
 constexpr size_t AsmWordMax = 80;
 constexpr size_t LabelMax = 9;
 
+// An include file of the run and the main-file line of the INCL that opened it.
+struct IncludeOpened {
+  int32_t inclLine;
+  std::string path;
+};
+
 struct AsmState {
   AsmState(AsmMode mode, bool& sourceEnded, bool& listing, SourceState& source,
            NameTable& names, FixupList& fixups, CodeBuffer& code, uint16_t& locationCounter,
@@ -74,9 +80,9 @@ struct AsmState {
 
   // The printer channel's first failure in this run; the assembly goes on.
   std::string PrinterError;
-  // The paths of the include files in the order they were opened, when the caller
-  // keeps them: a forward reference names its file by its number here.
-  std::vector<std::string>* IncludePaths = nullptr;
+  // The include files opened, when the caller keeps them, to show a failing forward
+  // reference in its file.
+  std::vector<IncludeOpened>* Includes = nullptr;
   std::string PrintBuffer;
 };
 

@@ -136,10 +136,10 @@ namespace {
 void RunAssembler(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& source,
                   NameTable& names, FixupList& fixups, CodeBuffer& code,
                   uint16_t& LocationCounter, uint16_t& VariableCounter,
-                  std::string* printerError, std::vector<std::string>* includePaths) {
+                  std::string* printerError, std::vector<IncludeOpened>* includes) {
   AsmState s(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
              VariableCounter);
-  s.IncludePaths = includePaths;
+  s.Includes = includes;
   for (std::string* field : {&s.LineLabel, &s.Mnemonic, &s.OperandText, &s.LineComment,
                              &s.ListLine, &s.PrintBuffer})
     field->reserve(ListLineMax + 1);
@@ -188,9 +188,9 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     return false;
   }
   std::string printerError;
-  std::vector<std::string> includePaths;
+  std::vector<IncludeOpened> includes;
   RunAssembler(AsmModeFile, sourceEnded, listing, *source, names, fixups, code,
-               locationCounter, variableCounter, &printerError, &includePaths);
+               locationCounter, variableCounter, &printerError, &includes);
   CloseSource(*source);
 
   if (!source->NoError) {
@@ -209,7 +209,9 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
     files.CodeChosen = false;
     rep.Failed = true;
     rep.ErrorMessage = lines.Get(5);
-    rep.ErrorPath = failed.inInclude ? includePaths[failed.include] : path;
+    rep.ErrorPath = path;
+    for (const IncludeOpened& i : includes)
+      if (failed.inInclude && i.inclLine == failed.mainLine) rep.ErrorPath = i.path;
     rep.ErrorFileLine = failed.fileLine;
     files.ErrorLine = failed.mainLine;
     return false;

@@ -609,9 +609,7 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
     return;
   }
   if (!NoError(s)) return;
-  FixupOrigin origin{s.LineNumber, s.LineFileNumber, 0, s.Source.InInclude};
-  if (s.IncludePaths && !s.IncludePaths->empty())
-    origin.include = uint32_t(s.IncludePaths->size() - 1);
+  const FixupOrigin origin{s.LineNumber, s.LineFileNumber, s.Source.InInclude};
   AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code, origin);
 }
 

@@ -188,7 +188,7 @@ void DoINCL(AsmState& s) {
     return;
   }
   s.Source.IncludeFromLine = line;
-  if (s.IncludePaths) s.IncludePaths->push_back(s.Source.IncludeFile.path);
+  if (s.Includes) s.Includes->push_back({line, s.Source.IncludeFile.path});
 }
 
 void DoIF(AsmState& s) {

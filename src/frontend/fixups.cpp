@@ -50,9 +50,13 @@ bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStr
 
 void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
               const CodeBuffer& buffer, const FixupOrigin& origin) {
-  list.entries.push_back(Fixup{MarkPosition(buffer), origin.mainLine, origin.fileLine,
-                               origin.include, ShortName(name), location, kind,
-                               origin.inInclude});
+  if (list.count == list.blocks.size() * FixupBlockSize)
+    list.blocks.push_back(std::make_unique_for_overwrite<Fixup[]>(FixupBlockSize));
+  const CodeMark mark = MarkPosition(buffer);
+  list.blocks.back()[list.count % FixupBlockSize] =
+      Fixup{mark.block, origin.mainLine, origin.fileLine, ShortName(name), location,
+            uint16_t(mark.offset), kind, origin.inInclude};
+  ++list.count;
 }
 
 void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
@@ -63,8 +67,8 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
     ok = false;
     if (failedAt) *failedAt = f->Origin();
   };
-  for (size_t i = list.entries.size(); i-- > 0;) {
-    f = &list.entries[i];
+  for (size_t i = list.count; i-- > 0;) {
+    f = &FixupAt(list, i);
     uint8_t kind;
     uint16_t address;
     if (!LookupName(names, f->name.View(), kind, address)) {
@@ -73,19 +77,19 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
     }
     switch (f->kind) {
       case FixupDirect:
-        if (address < 256) PatchByte(buffer, f->mark, uint8_t(address));
+        if (address < 256) PatchByte(buffer, f->Mark(), uint8_t(address));
         else fail(Framed("Adresse von ", f->name, " nicht DIR"));
         break;
       case FixupIndexed:
-        if (address < 256) PatchByte(buffer, f->mark, uint8_t(address));
+        if (address < 256) PatchByte(buffer, f->Mark(), uint8_t(address));
         else fail(Framed("Adresse von ", f->name, " nicht IND,X bzw IND,Y"));
         break;
       case FixupExtended:
-        PatchWord(buffer, f->mark, address);
+        PatchWord(buffer, f->Mark(), address);
         break;
       case FixupBranch: {
         int offset = int(address) - int(f->location) - 1;
-        if (offset >= -128 && offset <= 126) PatchByte(buffer, f->mark, uint8_t(offset & 0xFF));
+        if (offset >= -128 && offset <= 126) PatchByte(buffer, f->Mark(), uint8_t(offset & 0xFF));
         else fail(Framed("Branch auf ", f->name, " zu lang"));
         break;
       }
@@ -97,8 +101,9 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
 }
 
 void FreeFixups(FixupList& list) {
-  list.entries.clear();
-  list.entries.shrink_to_fit();
+  list.blocks.clear();
+  list.blocks.shrink_to_fit();
+  list.count = 0;
 }
 
 bool ListSymbols(const NameTable& names) {

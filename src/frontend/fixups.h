@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,32 +22,39 @@ constexpr uint8_t FixupIndexed = 3;   // one byte, IND,X or IND,Y offset below 2
 constexpr size_t ListLineMax = 131;
 
 // Where a reference was written, so that one failing when the fixups are resolved can
-// be shown at its line.
+// be shown at its line. An include file is known by the main-file line of its INCL.
 struct FixupOrigin {
   int32_t mainLine = 0;    // in the main file (for an include file, its INCL line)
   int32_t fileLine = 0;    // in the file that holds the reference
-  uint32_t include = 0;    // which include file of the run, when inInclude
   bool inInclude = false;
 };
 
-// The mark first, then the fields by size, so a fixup takes 48 bytes.
+// 32 bytes a fixup: the mark and the origin are kept field by field.
 struct Fixup {
-  CodeMark mark;        // where the field lies in the code buffer
-  int32_t mainLine;     // the FixupOrigin, kept field by field
+  CodeBlock* markBlock;  // where the field lies in the code buffer (a CodeMark)
+  int32_t mainLine;
   int32_t fileLine;
-  uint32_t include;
   ShortName name;
-  uint16_t location;    // LocationCounter at the field's first byte
+  uint16_t location;     // LocationCounter at the field's first byte
+  uint16_t markOffset;
   uint8_t kind;
   bool inInclude;
 
-  FixupOrigin Origin() const { return {mainLine, fileLine, include, inInclude}; }
+  CodeMark Mark() const { return {markBlock, markOffset}; }
+  FixupOrigin Origin() const { return {mainLine, fileLine, inInclude}; }
 };
 
-// Newest entry last; resolved from the newest to the oldest.
+// Newest entry last; resolved from the newest to the oldest. The entries lie in blocks
+// of a fixed size, so the list grows without moving what it holds.
+constexpr size_t FixupBlockSize = 1024;
 struct FixupList {
-  std::vector<Fixup> entries;
+  std::vector<std::unique_ptr<Fixup[]>> blocks;
+  size_t count = 0;
 };
+
+inline const Fixup& FixupAt(const FixupList& list, size_t i) {
+  return list.blocks[i / FixupBlockSize][i % FixupBlockSize];
+}
 
 // Records a reference to be patched; called just before the placeholder bytes are
 // emitted, so that the mark and the location point at the first of them.

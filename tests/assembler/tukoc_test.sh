@@ -33,6 +33,13 @@ printf 'NOP\r\nNOP\r\nINCL PART2.KTF\r\nJMP ALSONOT\r\n' > MAIN2.KTF
 set +e; out=$("$BIN/tukoc" asm MAIN2.KTF); rc=$?; set -e
 [ $rc = 1 ] || fail "fixup error: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/PART2.KTF:2: NOWHERE nicht deklariert" ] || fail "fixup: $out"
+# Of two include files, the one that holds the failing reference is named.
+printf 'NOP\r\nNOP\r\nJMP NOTHERE\r\n' > PART3.KTF
+printf 'INCL PART3.KTF\r\nINCL PART.KTF\r\n' > MAIN3.KTF
+printf 'NOP\r\nNOP\r\n' > PART.KTF
+set +e; out=$("$BIN/tukoc" asm MAIN3.KTF); rc=$?; set -e
+[ $rc = 1 ] || fail "fixup in the first include: exit $rc"
+[ "$(echo "$out" | head -1)" = "$WORK/PART3.KTF:3: NOTHERE nicht deklariert" ] || fail "fixup 3: $out"
 
 # The EEPROM-area warning is a printed message, umlauts come out in UTF-8.
 printf 'ORG $B600\r\nNOP\r\n' > EE.KTF

@@ -53,7 +53,7 @@ TEST(ResolveFixups, EachKindPatchedOrRefused) {
     std::string line = "vorher";
     bool ok = true;
     ResolveFixups(names, list, code.buffer, line, ok);
-    EXPECT_TRUE(list.entries.empty());
+    EXPECT_EQ(list.count, 0u);
     EXPECT_EQ(ok, c.message.empty()) << int(c.kind) << " " << c.target;
     EXPECT_EQ(line, c.message.empty() ? "vorher" : c.message);
     for (size_t i = 0; i < c.field.size(); ++i)
@@ -102,13 +102,45 @@ TEST(ResolveFixups, OldestFailingReferenceRemainsAndAllArePatched) {
   EXPECT_EQ(ImageByte(code.buffer, 3), 0x34);
 }
 
+// Enough references to fill several of the list's blocks; the oldest failing one is
+// reported with the line it was made at.
+TEST(ResolveFixups, ManyReferencesAndTheOriginOfTheFailure) {
+  Code code;
+  NameTable names;
+  FixupList list;
+  const int count = 2500;
+  for (int n = 0; n < count; ++n) {
+    std::string name(1, 'N');
+    name += std::to_string(n);
+    if (n != 700 && n != 2100) InsertName(names, name, KindLabel, uint16_t(n * 3));
+    AddFixup(list, name, code.lc, FixupExtended, code.buffer, {n + 10, n + 1, n % 2 == 0});
+    EmitByte(0, code.buffer, code.lc);
+    EmitByte(0, code.buffer, code.lc);
+  }
+  std::string line;
+  bool ok = true;
+  FixupOrigin failed;
+  ResolveFixups(names, list, code.buffer, line, ok, &failed);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(line, "N700 nicht deklariert");
+  EXPECT_EQ(failed.mainLine, 710);
+  EXPECT_EQ(failed.fileLine, 701);
+  EXPECT_TRUE(failed.inInclude);
+  EXPECT_EQ(list.count, 0u);
+  for (int n = 0; n < count; ++n) {
+    const uint16_t want = n == 700 || n == 2100 ? 0 : uint16_t(n * 3);
+    ASSERT_EQ(ImageByte(code.buffer, uint32_t(2 * n)), want >> 8) << n;
+    ASSERT_EQ(ImageByte(code.buffer, uint32_t(2 * n + 1)), want & 0xFF) << n;
+  }
+}
+
 TEST(ResolveFixups, NamesAreCutToNine) {
   Code code;
   NameTable names;
   FixupList list;
   InsertName(names, "LANGERNAMEA", KindLabel, 0x0102);
   code.Reference(list, "LANGERNAMEB", FixupExtended, 2);
-  EXPECT_EQ(list.entries[0].name, "LANGERNAM");
+  EXPECT_EQ(FixupAt(list, 0).name, "LANGERNAM");
   std::string line;
   bool ok = true;
   ResolveFixups(names, list, code.buffer, line, ok);
