@@ -512,7 +512,8 @@ bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t
     r.named = true;
     if (!LookupName(s.Names, name, kind, found)) {
       // A label spelled like a statement is an error the general way reports.
-      if (IsStatementWord(name)) return false;
+      const Statement& st = FindStatement(PackedWord(r.lastName.text, r.lastName.length));
+      if (st.instruction || st.pseudo) return false;
       r.unknown = true;
       found = 0;
     }

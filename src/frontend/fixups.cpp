@@ -67,7 +67,10 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
     ok = false;
     if (failedAt) *failedAt = f->Origin();
   };
+  // The names' slots lie all over a big table: each is fetched some fixups ahead.
+  constexpr size_t Ahead = 8;
   for (size_t i = list.count; i-- > 0;) {
+    if (i >= Ahead) PrefetchName(names, FixupAt(list, i - Ahead).name.View());
     f = &FixupAt(list, i);
     uint8_t kind;
     uint16_t address;
