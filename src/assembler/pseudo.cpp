@@ -1,7 +1,9 @@
 // The pseudo-operations, one routine a row of the table below.
 #include "assembler/pseudo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "assembler/asm_state.h"
 #include "assembler/opcodes.h"
@@ -265,32 +267,50 @@ void RunPseudo(AsmState& s, const PseudoOp& op) {
 
 namespace {
 
-// A small open-addressed index from a packed word to its record of both tables.
+// An index from a packed word to its record of both tables in which no two words share
+// a slot: a look-up reads one slot and compares once, without a probe loop whose turns
+// would depend on the word. The multiplier that spreads the words so is searched for
+// when the index is built; with about 170 words in 4096 slots, one in some thirty
+// candidates will do.
 struct StatementIndex {
-  static constexpr int Slots = 512;
-  struct Slot {
-    uint64_t key = 0;
-    int16_t record = 0;
-  };
-  Slot slot[Slots];
-  Statement records[Slots / 2];
-  int16_t count = 1;  // record 0 is the empty one, for the words of neither table
+  static constexpr int Bits = 12, Slots = 1 << Bits;
+  uint64_t multiplier = 0;
+  uint64_t key[Slots] = {};        // 0 in a free slot
+  uint8_t record[Slots] = {};      // 0 in a free slot
+  Statement records[256];
+  int count = 1;  // record 0 is the empty one, for the words of neither table
+  std::vector<uint64_t> words;     // while building: the key of each record
 };
 
-int SlotOf(uint64_t key) { return int((key * 0x9E3779B97F4A7C15ull) >> 55); }  // 9 bits
+int SlotOf(const StatementIndex& index, uint64_t key) {
+  return int((key * index.multiplier) >> (64 - StatementIndex::Bits));
+}
 
 // The record of a word, added when absent.
 Statement& Enter(StatementIndex& index, std::string_view word) {
-  uint64_t key = PackWord(word);
-  int i = SlotOf(key);
-  while (index.slot[i].key != 0 && index.slot[i].key != key)
-    i = (i + 1) & (StatementIndex::Slots - 1);
-  if (index.slot[i].key == 0) index.slot[i] = {key, index.count++};
-  return index.records[index.slot[i].record];
+  const uint64_t key = PackWord(word);
+  for (int r = 1; r < index.count; ++r)
+    if (index.words[r] == key) return index.records[r];
+  index.words.push_back(key);
+  return index.records[index.count++];
+}
+
+// True when the multiplier gives every word a slot of its own; the slots are then filled.
+bool Spread(StatementIndex& index, uint64_t multiplier) {
+  index.multiplier = multiplier;
+  std::fill(std::begin(index.key), std::end(index.key), 0);
+  for (int r = 1; r < index.count; ++r) {
+    const int i = SlotOf(index, index.words[r]);
+    if (index.key[i] != 0) return false;
+    index.key[i] = index.words[r];
+    index.record[i] = uint8_t(r);
+  }
+  return true;
 }
 
 StatementIndex MakeStatementIndex() {
   StatementIndex index;
+  index.words.push_back(0);
   for (int i = 0; i < InstructionCount; ++i)
     Enter(index, InstructionTable[i].Name).instruction = &InstructionTable[i];
   for (const PseudoOp& op : PseudoTable) {
@@ -298,6 +318,11 @@ StatementIndex MakeStatementIndex() {
     st.pseudo = &op;
     st.conditional = IsConditional(op);
   }
+  // Odd multipliers in a fixed sequence, so every run builds the same index.
+  uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+  while (!Spread(index, multiplier)) multiplier += 0x2545F4914F6CDD1Eull;
+  index.words.clear();
+  index.words.shrink_to_fit();
   return index;
 }
 
@@ -316,14 +341,10 @@ uint64_t PackWord(std::string_view word) {
 }
 
 const Statement& FindStatement(uint64_t key) {
-  if (key != 0) {
-    for (int i = SlotOf(key);; i = (i + 1) & (StatementIndex::Slots - 1)) {
-      const StatementIndex::Slot& slot = Statements.slot[i];
-      if (slot.key == key) return Statements.records[slot.record];
-      if (slot.key == 0) break;
-    }
-  }
-  return Statements.records[0];
+  // A word of neither table (key 0 included) finds another word's slot or a free one,
+  // and with it record 0.
+  const int i = SlotOf(Statements, key);
+  return Statements.records[Statements.key[i] == key ? Statements.record[i] : 0];
 }
 
 const Statement& FindStatement(std::string_view word) { return FindStatement(PackWord(word)); }
