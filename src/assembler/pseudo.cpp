@@ -1,7 +1,6 @@
 // The pseudo-operations, one routine a row of the table below.
 #include "assembler/pseudo.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -286,22 +285,31 @@ int SlotOf(const StatementIndex& index, uint64_t key) {
   return int((key * index.multiplier) >> (64 - StatementIndex::Bits));
 }
 
+// A new record for a word.
+Statement& Add(StatementIndex& index, std::string_view word) {
+  index.words.push_back(PackWord(word));
+  return index.records[index.count++];
+}
+
 // The record of a word, added when absent.
 Statement& Enter(StatementIndex& index, std::string_view word) {
   const uint64_t key = PackWord(word);
   for (int r = 1; r < index.count; ++r)
     if (index.words[r] == key) return index.records[r];
-  index.words.push_back(key);
-  return index.records[index.count++];
+  return Add(index, word);
 }
 
 // True when the multiplier gives every word a slot of its own; the slots are then filled.
 bool Spread(StatementIndex& index, uint64_t multiplier) {
   index.multiplier = multiplier;
-  std::fill(std::begin(index.key), std::end(index.key), 0);
+  uint64_t taken[StatementIndex::Slots / 64] = {};
   for (int r = 1; r < index.count; ++r) {
     const int i = SlotOf(index, index.words[r]);
-    if (index.key[i] != 0) return false;
+    if (taken[i / 64] >> (i % 64) & 1) return false;
+    taken[i / 64] |= uint64_t(1) << (i % 64);
+  }
+  for (int r = 1; r < index.count; ++r) {
+    const int i = SlotOf(index, index.words[r]);
     index.key[i] = index.words[r];
     index.record[i] = uint8_t(r);
   }
@@ -311,8 +319,9 @@ bool Spread(StatementIndex& index, uint64_t multiplier) {
 StatementIndex MakeStatementIndex() {
   StatementIndex index;
   index.words.push_back(0);
+  // The mnemonics are all different; a pseudo-operation may share one's word.
   for (int i = 0; i < InstructionCount; ++i)
-    Enter(index, InstructionTable[i].Name).instruction = &InstructionTable[i];
+    Add(index, InstructionTable[i].Name).instruction = &InstructionTable[i];
   for (const PseudoOp& op : PseudoTable) {
     Statement& st = Enter(index, op.Name);
     st.pseudo = &op;

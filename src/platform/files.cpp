@@ -303,7 +303,7 @@ void TextReader::Close() {
 }
 
 bool TextReader::FillBuffer() {
-  if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(RawBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(RawBufferSize);
   bufferPos_ = bufferFill_ = 0;
   const ssize_t n = ReadSome(fd_, buffer_.get(), RawBufferSize);
   if (n < 0) failed_ = true;
@@ -414,7 +414,7 @@ size_t TextReader::Read(uint8_t* out, size_t max) {
         n += clean;
         continue;
       }
-      if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(RawBufferSize);
+      if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(RawBufferSize);
       std::memcpy(buffer_.get(), out + n + clean, size_t(got) - clean);
       bufferPos_ = 0;
       bufferFill_ = size_t(got) - clean;
