@@ -29,6 +29,18 @@ struct IncludeOpened {
   std::string path;
 };
 
+// A word of a line, the mnemonic or the label, kept in place with sixteen bytes to
+// spare, so a word that ends within a block is stored with one block.
+struct AsmWord {
+  char text[AsmWordMax + 16];
+  uint8_t length = 0;
+
+  std::string_view View() const { return std::string_view(text, length); }
+  std::string String() const { return std::string(View()); }
+  bool empty() const { return length == 0; }
+  void clear() { length = 0; }
+};
+
 struct AsmState {
   AsmState(AsmMode mode, bool& sourceEnded, bool& listing, SourceState& source,
            NameTable& names, FixupList& fixups, CodeBuffer& code, uint16_t& locationCounter,
@@ -64,8 +76,8 @@ struct AsmState {
   uint16_t LineStart = 0;
   uint16_t LineAddress = 0;
   uint16_t OperandValue = 0;
-  std::string LineLabel;
-  std::string Mnemonic;
+  AsmWord LineLabel;
+  AsmWord Mnemonic;
   std::string OperandText;
   std::string LineComment;
   std::string LastLabelName;
@@ -188,7 +200,7 @@ inline void ReadComment(AsmState& s) {
 
 // Reads a word upper case up to a blank, ";" or the line end into `destination`, and
 // its packed form into WordKey.
-void ReadWord(AsmState& s, std::string& destination);
+void ReadWord(AsmState& s, AsmWord& destination);
 
 // The one error report of the assembler: the first error counts.
 void ReportError(AsmState& s, std::string_view message);

@@ -1,4 +1,6 @@
 // The assembler's line driver, the listing line, and the menu's A action.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "assembler/assembler.h"
@@ -16,8 +18,8 @@ void Pad(std::string& line, size_t column) {
   if (line.size() < column) line.append(column - line.size(), ' ');
 }
 
-void AppendField(std::string& line, const std::string& field, size_t width) {
-  line.append(field, 0, width);
+void AppendField(std::string& line, std::string_view field, size_t width) {
+  line.append(field.substr(0, width));
   Pad(line, line.size() + width - std::min(width, field.size()));
 }
 
@@ -26,8 +28,8 @@ void PrintListLine(AsmState& s) {
   std::string& line = s.PrintBuffer;
   line.clear();
   AppendField(line, s.ListLine, 21);
-  AppendField(line, s.LineLabel, 11);
-  AppendField(line, s.Mnemonic, 6);
+  AppendField(line, s.LineLabel.View(), 11);
+  AppendField(line, s.Mnemonic.View(), 6);
   if (!s.OperandText.empty()) {
     line += s.OperandText;
     line += ' ';
@@ -68,7 +70,7 @@ void TryStatement(AsmState& s) {
     NextNonBlankUpper(s);
     ReadComment(s);
     if (s.NoOperand && s.LineLabel.empty() && !s.Skipping && CommentIsStatement(s))
-      ReportError(s, "Befehlsname " + s.Mnemonic + " als Label nicht erlaubt");
+      ReportError(s, "Befehlsname " + s.Mnemonic.String() + " als Label nicht erlaubt");
   }
 }
 
@@ -101,9 +103,10 @@ void AssembleLine(AsmState& s) {
     ReadWord(s, s.Mnemonic);
     TryStatement(s);
     if (!s.Recognised) {
-      s.LineLabel.assign(s.Mnemonic, 0, LabelMax);
+      std::memcpy(s.LineLabel.text, s.Mnemonic.text, 16);
+      s.LineLabel.length = uint8_t(std::min<size_t>(s.Mnemonic.length, LabelMax));
       // The label is entered at the end of the line; its slot is fetched meanwhile.
-      PrefetchName(s.Names, s.LineLabel);
+      PrefetchName(s.Names, s.LineLabel.View());
       s.Mnemonic.clear();
       SkipBlanks(s);
       if (s.CurrentChar == ';' || s.CurrentChar == '*') {
@@ -140,8 +143,7 @@ void RunAssembler(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState& s
   AsmState s(mode, SourceEnded, Listing, source, names, fixups, code, LocationCounter,
              VariableCounter);
   s.Includes = includes;
-  for (std::string* field : {&s.LineLabel, &s.Mnemonic, &s.OperandText, &s.LineComment,
-                             &s.ListLine, &s.PrintBuffer})
+  for (std::string* field : {&s.OperandText, &s.LineComment, &s.ListLine, &s.PrintBuffer})
     field->reserve(ListLineMax + 1);
   while (source.NoError && !SourceEnded && !s.BlockEnded) AssembleLine(s);
   if (mode == AsmModeFile && s.InIf && source.NoError)

@@ -168,45 +168,51 @@ void TakeShortWord(AsmState& s, SourceState& source, const ShortWord& w) {
 
 }  // namespace
 
-void ReadWord(AsmState& s, std::string& destination) {
-  SourceState& source = s.Source;
-  // Gathered here and stored once: appending to the string a character at a time
-  // costs more than reading it. Eight bytes more than a word keeps, so a word can be
-  // packed with one load.
-  char word[AsmWordMax + 16];
+namespace {
+
+// A word that runs past the block at Next, or lies at the buffer's end, character by
+// character; its first character is CurrentChar. True when it holds a tab.
+bool ReadLongWord(AsmState& s, SourceState& source, AsmWord& word) {
   size_t length = 1;
   uint8_t c = Upper(s.CurrentChar);
-  word[0] = char(c);
+  word.text[0] = char(c);
   bool tab = c == 9;
-  uint64_t key = 0;
+  for (;;) {
+    const uint8_t* p = source.Next;
+    for (; p != source.Limit; ++p) {
+      uint8_t k = CharClass.of[*p];
+      if (k & ClassWordEnd) break;
+      if (k & ClassTab) tab = true;
+      if (length < AsmWordMax) word.text[length++] = char(Upper(*p));
+    }
+    NextCharAt(s, source, p);
+    c = s.CurrentChar;
+    if (c == 13 || c == ' ' || c == ';') break;
+    c = Upper(c);
+    if (c == 9) tab = true;
+    if (length < AsmWordMax) word.text[length++] = char(c);
+  }
+  std::memset(word.text + length, 0, 8);  // so the word can be packed with one load
+  word.length = uint8_t(length);
+  s.WordKey = PackedWord(word.text, length);
+  return tab;
+}
+
+}  // namespace
+
+void ReadWord(AsmState& s, AsmWord& destination) {
+  SourceState& source = s.Source;
   ShortWord w;
+  bool tab;
   if (FindShortWord(s, source, w)) {
-    std::memcpy(word, w.text, 16);
-    length = w.length;
-    key = w.key;
+    std::memcpy(destination.text, w.text, 16);
+    destination.length = uint8_t(w.length);
+    s.WordKey = w.key;
     tab = w.tab;
     TakeShortWord(s, source, w);
   } else {
-    for (;;) {
-      const uint8_t* p = source.Next;
-      for (; p != source.Limit; ++p) {
-        uint8_t k = CharClass.of[*p];
-        if (k & ClassWordEnd) break;
-        if (k & ClassTab) tab = true;
-        if (length < AsmWordMax) word[length++] = char(Upper(*p));
-      }
-      NextCharAt(s, source, p);
-      c = s.CurrentChar;
-      if (c == 13 || c == ' ' || c == ';') break;
-      c = Upper(c);
-      if (c == 9) tab = true;
-      if (length < AsmWordMax) word[length++] = char(c);
-    }
-    std::memset(word + length, 0, 8);
-    key = PackedWord(word, length);
+    tab = ReadLongWord(s, source, destination);
   }
-  destination.assign(word, length);
-  s.WordKey = key;
   // A tab is no separator: a tab-indented line would be taken as one label and
   // assemble nothing.
   if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
@@ -688,8 +694,8 @@ void ListValue(AsmState& s, uint16_t value) {
 void DefineLineLabel(AsmState& s) {
   if (s.Skipping || s.LineLabel.empty()) return;
   // A name already present keeps its first definition.
-  if (!InsertName(s.Names, s.LineLabel, LabelKind, s.LineAddress))
-    ReportError(s, "Label " + s.LineLabel + " bereits deklariert");
+  if (!InsertName(s.Names, s.LineLabel.View(), LabelKind, s.LineAddress))
+    ReportError(s, "Label " + s.LineLabel.String() + " bereits deklariert");
 }
 
 }  // namespace tuko

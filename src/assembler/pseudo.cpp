@@ -176,7 +176,9 @@ void DoINCL(AsmState& s) {
     return;
   }
   int32_t line = s.Source.MainLine;
-  ReadWord(s, s.OperandText);
+  AsmWord name;
+  ReadWord(s, name);
+  s.OperandText.assign(name.View());
   if (!NoError(s)) return;
   // The rest of the INCL line is its comment, read before the include file starts, so
   // the included file's first line is not taken for it.
@@ -256,7 +258,7 @@ bool IsConditional(const PseudoOp& op) {
 void RunPseudo(AsmState& s, const PseudoOp& op) {
   s.NoOperand = op.NoOperand;
   if (!(op.Modes & (1 << s.Mode))) {
-    ReportError(s, "Pseudo-Opcode " + s.Mnemonic + " hier nicht erlaubt");
+    ReportError(s, "Pseudo-Opcode " + s.Mnemonic.String() + " hier nicht erlaubt");
     return;
   }
   op.Run(s);
