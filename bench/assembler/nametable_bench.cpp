@@ -35,7 +35,7 @@ void BM_InsertAscendingPairs(benchmark::State& state) {
       tuko::InsertName(t, p[n], 48, uint16_t(n));
       tuko::InsertName(t, w[n], 48, uint16_t(n));
     }
-    benchmark::DoNotOptimize(t.entries.data());
+    benchmark::DoNotOptimize(tuko::NameCount(t));
   }
   state.SetItemsProcessed(state.iterations() * units * 2);
 }
@@ -48,7 +48,7 @@ void BM_InsertScattered(benchmark::State& state) {
   for (auto _ : state) {
     tuko::NameTable t;
     for (int n = 0; n < count; ++n) tuko::InsertName(t, names[n], 48, uint16_t(n));
-    benchmark::DoNotOptimize(t.entries.data());
+    benchmark::DoNotOptimize(tuko::NameCount(t));
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

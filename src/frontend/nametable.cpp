@@ -1,39 +1,32 @@
-// The name table: an array of entries with a hash index over it for lookups; the
-// order of the names is worked out for the listing.
+// The name table: records in the slots of an open-addressed hash table; the order of
+// the names is worked out for the listing.
 #include "frontend/nametable.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace tuko {
 namespace {
 
-// A name as two numbers that compare like its bytes: the first eight bytes high byte
-// first, then the ninth byte and the length. The zero fill sorts a shorter name before
-// its extensions, and the length tells a name from the same name with zero bytes added.
-struct Key {
-  uint64_t high = 0;
-  uint32_t low = 0;
-};
+constexpr bool Little = std::endian::native == std::endian::little;
 
-// `bytes` holds the name zero-filled to nine bytes.
-Key PackKey(const uint8_t* bytes, size_t length) {
-  Key key;
-  std::memcpy(&key.high, bytes, 8);
-  if constexpr (std::endian::native == std::endian::little)
-    key.high = __builtin_bswap64(key.high);  // the first byte the highest
-  key.low = uint32_t(bytes[8]) << 8 | uint32_t(length);
-  return key;
-}
+// Of a record's second eight bytes, those of the key: the ninth byte of the name, the
+// length and the used mark. Kind and value lie behind them.
+constexpr uint64_t KeyMask = Little ? 0xFFFFFFull : 0xFFFFFFull << 40;
+constexpr size_t UsedByte = offsetof(NameEntry, used);
 
-// A name cut to nine characters into `bytes`, zero-filled; its length.
-size_t NameBytes(std::string_view name, uint8_t* bytes) {
+void LoadWords(const NameEntry& e, uint64_t word[2]) { std::memcpy(word, &e, 16); }
+
+// A name cut to nine characters into the first sixteen bytes of a record: zero-filled,
+// its length, the used mark.
+void PackName(std::string_view name, uint8_t bytes[16]) {
   const size_t length = std::min(name.size(), NameMax);
-  if constexpr (std::endian::native == std::endian::little) {
+  const char* p = name.data();
+  if constexpr (Little) {
     // Two fixed-size loads that may overlap instead of a copy of varying length, which
     // would be a library call for every lookup.
-    const char* p = name.data();
     auto load = [](const char* q, size_t n) {
       uint64_t v = 0;
       std::memcpy(&v, q, n);
@@ -44,145 +37,154 @@ size_t NameBytes(std::string_view name, uint8_t* bytes) {
     else if (length >= 4) first = load(p, 4) | load(p + length - 4, 4) << 8 * (length - 4);
     else
       for (size_t i = 0; i < length; ++i) first |= uint64_t(uint8_t(p[i])) << 8 * i;
+    const uint64_t second = (length == NameMax ? uint64_t(uint8_t(p[8])) : 0) |
+                            uint64_t(length) << 8 | uint64_t(1) << 16;
     std::memcpy(bytes, &first, 8);
-    bytes[8] = length == NameMax ? uint8_t(p[8]) : 0;
+    std::memcpy(bytes + 8, &second, 8);
   } else {
-    std::memset(bytes, 0, NameMax);
-    std::memcpy(bytes, name.data(), length);
+    std::memset(bytes, 0, 16);
+    if (length > 0) std::memcpy(bytes, p, length);
+    bytes[offsetof(NameEntry, length)] = uint8_t(length);
+    bytes[UsedByte] = 1;
   }
-  return length;
 }
 
-Key MakeKey(std::string_view name) {
-  uint8_t bytes[NameMax];
-  const size_t length = NameBytes(name, bytes);
-  return PackKey(bytes, length);
-}
-
-// The entries keep their names zero-filled.
-Key KeyOf(const NameEntry& entry) {
-  return PackKey(reinterpret_cast<const uint8_t*>(entry.name), entry.length);
-}
-
-bool Same(const Key& a, const Key& b) { return a.high == b.high && a.low == b.low; }
-bool Less(const Key& a, const Key& b) {
-  return a.high != b.high ? a.high < b.high : a.low < b.low;
-}
-
-// ---- Hash index ------------------------------------------------------------------
-
-// Every byte of the name reaches every bit of the check, the hash's high 32 bits. Its
-// top bits pick the first slot to look at, so the index doubles without a look at the
-// entries: the slots are copied in one pass over the old index, and as they keep their
-// order, they are written into the new one front to back too.
-uint32_t CheckOf(const Key& key) {
-  uint64_t h = key.high ^ uint64_t(key.low) << 40;
+// Every byte of the key reaches every bit of the hash; its top bits pick the first slot.
+uint64_t HashOf(const uint64_t word[2]) {
+  uint64_t h = word[0] ^ std::rotl(word[1] & KeyMask, 40);
   h ^= h >> 30;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 27;
   h *= 0x94D049BB133111EBull;
   h ^= h >> 31;
-  return uint32_t(h >> 32);
+  return h;
 }
 
-size_t HomeSlot(const NameTable& t, uint32_t check) {
-  return t.indexBits == 0 ? 0 : size_t(check >> (32 - t.indexBits));
+size_t HomeSlot(const NameTable& t, uint64_t hash) {
+  return size_t(hash >> (64 - t.slotBits));
 }
 
-// The entry of a key with the given check, or -1 and in `free` the free slot that ended
-// the search.
-int32_t FindEntry(const NameTable& t, const Key& key, uint32_t check, size_t* free = nullptr) {
-  if (t.index.empty()) return -1;
-  size_t mask = t.index.size() - 1;
-  for (size_t i = HomeSlot(t, check);; i = (i + 1) & mask) {
-    const NameSlot& slot = t.index[i];
-    if (slot.entry < 0) {
+// The slot of a key, or -1 and in `free` the free slot that ended the search.
+int64_t FindSlot(const NameTable& t, const NameKey& key, size_t* free = nullptr) {
+  if (t.slots.empty()) return -1;
+  const size_t mask = t.slots.size() - 1;
+  for (size_t i = HomeSlot(t, key.hash);; i = (i + 1) & mask) {
+    uint64_t word[2];
+    LoadWords(t.slots[i], word);
+    if (word[0] == key.word[0] && (word[1] & KeyMask) == key.word[1]) return int64_t(i);
+    if (!t.slots[i].used) {
       if (free) *free = i;
       return -1;
     }
-    if (slot.check == check && Same(KeyOf(t.entries[slot.entry]), key)) return slot.entry;
   }
 }
 
-int32_t FindEntry(const NameTable& t, const Key& key) { return FindEntry(t, key, CheckOf(key)); }
-
-void PlaceSlot(NameTable& t, const NameSlot& slot) {
-  size_t mask = t.index.size() - 1;
-  size_t i = HomeSlot(t, slot.check);
-  while (t.index[i].entry >= 0) i = (i + 1) & mask;
-  t.index[i] = slot;
-}
-
-// Keeps the index at most half full, so a probe ends after a slot or two.
+// Keeps the table at most half full. The old records are taken in slot order, which is
+// the order of their hashes, so each lands at or just behind the last one placed.
 void MakeRoom(NameTable& t) {
-  if (2 * (t.entries.size() + 1) <= t.index.size()) return;
-  std::vector<NameSlot> old(std::max<size_t>(64, 2 * t.index.size()));
-  old.swap(t.index);
-  t.indexBits = std::countr_zero(t.index.size());
-  for (const NameSlot& slot : old)
-    if (slot.entry >= 0) PlaceSlot(t, slot);
+  if (2 * (t.count + 1) <= t.slots.size()) return;
+  std::vector<NameEntry> old(std::max<size_t>(64, 2 * t.slots.size()));
+  old.swap(t.slots);
+  t.slotBits = std::countr_zero(t.slots.size());
+  const size_t mask = t.slots.size() - 1;
+  for (const NameEntry& e : old) {
+    if (!e.used) continue;
+    uint64_t word[2];
+    LoadWords(e, word);
+    size_t i = HomeSlot(t, HashOf(word));
+    while (t.slots[i].used) i = (i + 1) & mask;
+    t.slots[i] = e;
+  }
 }
 
 }  // namespace
 
-bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
-  NameEntry e;
-  e.length = uint8_t(NameBytes(name, reinterpret_cast<uint8_t*>(e.name)));
-  e.kind = kind;
-  e.value = value;
-  const Key key = KeyOf(e);
-  const uint32_t check = CheckOf(key);
+NameKey MakeNameKey(std::string_view name) {
+  NameKey key;
+  uint8_t bytes[16];
+  PackName(name, bytes);
+  std::memcpy(key.word, bytes, 16);
+  key.hash = HashOf(key.word);
+  return key;
+}
+
+bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t value) {
   // Room first, so the free slot that ends the search is where the name goes.
   MakeRoom(table);
   size_t free = 0;
-  if (FindEntry(table, key, check, &free) >= 0) return false;
-  table.entries.push_back(e);
-  table.index[free] = NameSlot{check, int32_t(table.entries.size() - 1)};
+  if (FindSlot(table, key, &free) >= 0) return false;
+  NameEntry& e = table.slots[free];
+  std::memcpy(&e, key.word, 16);
+  e.kind = kind;
+  e.value = value;
+  ++table.count;
+  return true;
+}
+
+bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
+  return InsertName(table, MakeNameKey(name), kind, value);
+}
+
+bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint16_t& value) {
+  const int64_t n = FindSlot(table, key);
+  if (n < 0) return false;
+  kind = table.slots[n].kind;
+  value = table.slots[n].value;
   return true;
 }
 
 bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
                 uint16_t& value) {
-  int32_t n = FindEntry(table, MakeKey(name));
-  if (n < 0) return false;
-  kind = table.entries[n].kind;
-  value = table.entries[n].value;
-  return true;
+  return LookupName(table, MakeNameKey(name), kind, value);
 }
 
 NameEntry* FindName(NameTable& table, std::string_view name) {
-  int32_t n = FindEntry(table, MakeKey(name));
-  return n < 0 ? nullptr : &table.entries[n];
+  const int64_t n = FindSlot(table, MakeNameKey(name));
+  return n < 0 ? nullptr : &table.slots[n];
+}
+
+void PrefetchName(const NameTable& table, const NameKey& key) {
+  if (!table.slots.empty()) __builtin_prefetch(&table.slots[HomeSlot(table, key.hash)]);
 }
 
 void PrefetchName(const NameTable& table, std::string_view name) {
-  if (!table.index.empty()) __builtin_prefetch(&table.index[HomeSlot(table, CheckOf(MakeKey(name)))]);
+  PrefetchName(table, MakeNameKey(name));
 }
 
 void FreeNameTable(NameTable& table) {
-  table.entries.clear();
-  table.entries.shrink_to_fit();
-  table.index.clear();
-  table.index.shrink_to_fit();
-  table.indexBits = 0;
+  table.slots.clear();
+  table.slots.shrink_to_fit();
+  table.count = 0;
+  table.slotBits = 0;
 }
 
+size_t NameCount(const NameTable& table) { return table.count; }
+
 std::vector<int32_t> NamesInOrder(const NameTable& table) {
+  // A name as two numbers that compare like its bytes: the first eight bytes, the first
+  // the highest, then the ninth byte and the length above the slot number. The zero fill
+  // sorts a shorter name before its extensions, and the length tells a name from the
+  // same name with zero bytes added.
   struct Sorted {
-    Key key;
-    int32_t entry;
+    uint64_t high, low;
   };
   std::vector<Sorted> sorted;
-  sorted.reserve(table.entries.size());
-  for (size_t n = 0; n < table.entries.size(); ++n)
-    sorted.push_back({KeyOf(table.entries[n]), int32_t(n)});
-  // Labels are mostly defined in ascending order; a sorted table needs no sort.
-  auto less = [](const Sorted& a, const Sorted& b) { return Less(a.key, b.key); };
-  if (!std::is_sorted(sorted.begin(), sorted.end(), less))
-    std::sort(sorted.begin(), sorted.end(), less);
+  sorted.reserve(table.count);
+  for (size_t n = 0; n < table.slots.size(); ++n) {
+    const NameEntry& e = table.slots[n];
+    if (!e.used) continue;
+    uint64_t high;
+    std::memcpy(&high, e.name, 8);
+    if constexpr (Little) high = __builtin_bswap64(high);
+    const uint64_t low = (uint64_t(uint8_t(e.name[8])) << 8 | e.length) << 32 | n;
+    sorted.push_back({high, low});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
   std::vector<int32_t> order;
   order.reserve(sorted.size());
-  for (const Sorted& s : sorted) order.push_back(s.entry);
+  for (const Sorted& s : sorted) order.push_back(int32_t(uint32_t(s.low)));
   return order;
 }
 

@@ -33,51 +33,65 @@ struct ShortName {
 };
 inline bool operator==(const ShortName& a, std::string_view b) { return a.View() == b; }
 
-struct NameEntry {
+// One record of the table, in its hash slot: a lookup compares the name and reads the
+// kind and value from the same sixteen bytes, one cache line. The first eleven bytes are
+// the key a lookup compares: the name, its length and the used mark, so a free record
+// (all zero) matches no name, the empty one included.
+struct alignas(16) NameEntry {
   char name[NameMax];    // zero-filled behind the name
   uint8_t length = 0;
-  uint16_t value = 0;
+  uint8_t used = 0;      // 0 in a free record
   uint8_t kind = 0;
+  uint16_t value = 0;
+  uint8_t spare[2] = {};
 
   std::string_view Name() const { return std::string_view(name, length); }
 };
+static_assert(sizeof(NameEntry) == 16);
 
-// The entries live in one array in the order they were inserted; freeing is clearing
-// it. An open-addressed hash index over them answers lookups. The ascending byte order
-// of the names, which only the symbol listing needs, is worked out when it is asked
-// for: keeping the entries ordered on every insertion cost more than all the rest of an
-// insertion, and most translations never list their symbols.
-struct NameSlot {
-  uint32_t check = 0;   // the high bits of the name's hash: they pick its first slot,
-                        // and most probes need no look at an entry
-  int32_t entry = -1;   // -1 for a free slot
+// A name made ready for the table once, for the lookups and the insertion of it: its
+// first sixteen bytes as a record holds them (the rest zero) and its hash.
+struct NameKey {
+  uint64_t word[2] = {};
+  uint64_t hash = 0;
 };
 
+// An open-addressed table of records, a power of two long and at most half full, so a
+// probe mostly ends in the line of the first slot it looks at. The hash's top bits pick
+// that slot, so the records lie in the order of their hashes and a doubling writes the
+// new table front to back in one pass over the old one. The ascending byte order of the
+// names, which only the symbol listing needs, is worked out when it is asked for.
 struct NameTable {
-  std::vector<NameEntry> entries;
-  std::vector<NameSlot> index;  // a power of two long, at most half full
-  int indexBits = 0;            // log2 of its length
+  std::vector<NameEntry> slots;
+  size_t count = 0;   // records in use
+  int slotBits = 0;   // log2 of the number of slots
 };
+
+NameKey MakeNameKey(std::string_view name);
 
 // Adds a name; a name already present keeps its first kind and value. True when the
 // name was added.
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value);
+bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t value);
 bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
                 uint16_t& value);
+bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint16_t& value);
 // The entry of a name, to change its value or kind; valid until the next insertion.
 NameEntry* FindName(NameTable& table, std::string_view name);
 void FreeNameTable(NameTable& table);
-// Starts bringing the index slot of a name into the cache, for a lookup or insertion
-// of it a little later: in a big table the slot is most often far from the last one.
+size_t NameCount(const NameTable& table);
+// Starts bringing the slot of a name into the cache, for a lookup or insertion of it a
+// little later: in a big table the slot is most often far from the last one.
 void PrefetchName(const NameTable& table, std::string_view name);
+void PrefetchName(const NameTable& table, const NameKey& key);
 
-// The numbers of the entries in ascending byte order of their names.
+// The numbers of the slots in use, in ascending byte order of their names.
 std::vector<int32_t> NamesInOrder(const NameTable& table);
 
 // Calls `visit` for every entry in ascending byte order of the names.
 template <typename Visit>
 void VisitNames(const NameTable& table, Visit visit) {
-  for (int32_t n : NamesInOrder(table)) visit(table.entries[n]);
+  for (int32_t n : NamesInOrder(table)) visit(table.slots[n]);
 }
 
 }  // namespace tuko

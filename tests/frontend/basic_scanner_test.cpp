@@ -129,7 +129,7 @@ TEST(BasicScanner, EndAndErrorTokens) {
 }
 
 TEST(BasicScanner, AllKeywordsAreDistinctOnNineCharacters) {
-  EXPECT_EQ(keywords.table.entries.size(), 101u);
+  EXPECT_EQ(NameCount(keywords.table), 101u);
   for (const BasicKeyword& k : BasicKeywordList) {
     std::vector<Tok> tokens = Scan(k.word);
     ASSERT_EQ(tokens.size(), 1u) << k.word;
