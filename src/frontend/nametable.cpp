@@ -64,17 +64,18 @@ size_t HomeSlot(const NameTable& t, uint64_t hash) {
   return size_t(hash >> (64 - t.slotBits));
 }
 
-// The slot of a key, or -1 and in `free` the free slot that ended the search.
-int64_t FindSlot(const NameTable& t, const NameKey& key, size_t* free = nullptr) {
-  if (t.slots.empty()) return -1;
+// The record of a key, or null and in `free` the free slot that ended the search.
+const NameEntry* FindRecord(const NameTable& t, const NameKey& key, size_t* free = nullptr) {
+  if (t.slots.empty()) return nullptr;
   const size_t mask = t.slots.size() - 1;
   for (size_t i = HomeSlot(t, key.hash);; i = (i + 1) & mask) {
+    const NameEntry& e = t.slots[i];
     uint64_t word[2];
-    LoadWords(t.slots[i], word);
-    if (word[0] == key.word[0] && (word[1] & KeyMask) == key.word[1]) return int64_t(i);
-    if (!t.slots[i].used) {
+    LoadWords(e, word);
+    if (word[0] == key.word[0] && (word[1] & KeyMask) == key.word[1]) return &e;
+    if (!e.used) {
       if (free) *free = i;
-      return -1;
+      return nullptr;
     }
   }
 }
@@ -112,7 +113,7 @@ bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t val
   // Room first, so the free slot that ends the search is where the name goes.
   MakeRoom(table);
   size_t free = 0;
-  if (FindSlot(table, key, &free) >= 0) return false;
+  if (FindRecord(table, key, &free)) return false;
   NameEntry& e = table.slots[free];
   std::memcpy(&e, key.word, 16);
   e.kind = kind;
@@ -126,10 +127,10 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
 }
 
 bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint16_t& value) {
-  const int64_t n = FindSlot(table, key);
-  if (n < 0) return false;
-  kind = table.slots[n].kind;
-  value = table.slots[n].value;
+  const NameEntry* e = FindRecord(table, key);
+  if (!e) return false;
+  kind = e->kind;
+  value = e->value;
   return true;
 }
 
@@ -139,8 +140,8 @@ bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
 }
 
 NameEntry* FindName(NameTable& table, std::string_view name) {
-  const int64_t n = FindSlot(table, MakeNameKey(name));
-  return n < 0 ? nullptr : &table.slots[n];
+  // The table is the caller's to change; only the search is done on it as const.
+  return const_cast<NameEntry*>(FindRecord(table, MakeNameKey(name)));
 }
 
 void PrefetchName(const NameTable& table, const NameKey& key) {
