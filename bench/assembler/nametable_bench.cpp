@@ -54,6 +54,45 @@ void BM_InsertScattered(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertScattered)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// The labels source: each label looked up before its definition (not yet there), then
+// defined, the one before it looked up again; at the end every forward reference is
+// resolved, in the order of the source.
+void BM_LabelsSource(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const std::vector<std::string> names = Numbered("L%06u", count);
+  for (auto _ : state) {
+    tuko::NameTable t;
+    uint8_t kind;
+    uint16_t value;
+    for (int n = 0; n < count; ++n) {
+      benchmark::DoNotOptimize(tuko::LookupName(t, names[n], kind, value));
+      tuko::InsertName(t, names[n], 48, uint16_t(n));
+      if (n > 0) benchmark::DoNotOptimize(tuko::LookupName(t, names[n - 1], kind, value));
+    }
+    for (int n = 0; n < count; ++n)
+      benchmark::DoNotOptimize(tuko::LookupName(t, names[n], kind, value));
+  }
+  state.SetItemsProcessed(state.iterations() * count * 4);
+}
+BENCHMARK(BM_LabelsSource)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Lookups of the labels of a big table in an order with no pattern, as the references
+// of a program that jumps all over find them.
+void BM_LookupScattered(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const std::vector<std::string> names = Numbered("L%06u", count);
+  std::vector<int> order;
+  for (int n = 0; n < count; ++n) order.push_back(int(int64_t(n) * 7919 % count));
+  tuko::NameTable t;
+  for (int n = 0; n < count; ++n) tuko::InsertName(t, names[n], 48, uint16_t(n));
+  uint8_t kind;
+  uint16_t value;
+  for (auto _ : state)
+    for (int n : order) benchmark::DoNotOptimize(tuko::LookupName(t, names[n], kind, value));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LookupScattered)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
