@@ -77,6 +77,7 @@ struct AsmState {
   uint16_t LineAddress = 0;
   uint16_t OperandValue = 0;
   AsmWord LineLabel;
+  NameKey LineLabelKey;        // the label made ready for the name table
   AsmWord Mnemonic;
   std::string OperandText;
   std::string LineComment;

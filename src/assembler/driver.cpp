@@ -106,7 +106,8 @@ void AssembleLine(AsmState& s) {
       std::memcpy(s.LineLabel.text, s.Mnemonic.text, 16);
       s.LineLabel.length = uint8_t(std::min<size_t>(s.Mnemonic.length, LabelMax));
       // The label is entered at the end of the line; its slot is fetched meanwhile.
-      PrefetchName(s.Names, s.LineLabel.View());
+      s.LineLabelKey = MakeNameKey(s.LineLabel.View());
+      PrefetchName(s.Names, s.LineLabelKey);
       s.Mnemonic.clear();
       SkipBlanks(s);
       if (s.CurrentChar == ';' || s.CurrentChar == '*') {

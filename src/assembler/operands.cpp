@@ -694,7 +694,7 @@ void ListValue(AsmState& s, uint16_t value) {
 void DefineLineLabel(AsmState& s) {
   if (s.Skipping || s.LineLabel.empty()) return;
   // A name already present keeps its first definition.
-  if (!InsertName(s.Names, s.LineLabel.View(), LabelKind, s.LineAddress))
+  if (!InsertName(s.Names, s.LineLabelKey, LabelKind, s.LineAddress))
     ReportError(s, "Label " + s.LineLabel.String() + " bereits deklariert");
 }
 

@@ -67,14 +67,24 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
     ok = false;
     if (failedAt) *failedAt = f->Origin();
   };
-  // The names' slots lie all over a big table: each is fetched some fixups ahead.
+  // The names' slots lie all over a big table: each is fetched some fixups ahead, and
+  // its key kept for the lookup.
   constexpr size_t Ahead = 8;
+  NameKey keys[Ahead];
+  for (size_t i = list.count; i-- > 0 && i + Ahead >= list.count;) {
+    keys[i % Ahead] = MakeNameKey(FixupAt(list, i).name.View());
+    PrefetchName(names, keys[i % Ahead]);
+  }
   for (size_t i = list.count; i-- > 0;) {
-    if (i >= Ahead) PrefetchName(names, FixupAt(list, i - Ahead).name.View());
+    const NameKey key = keys[i % Ahead];
+    if (i >= Ahead) {
+      keys[i % Ahead] = MakeNameKey(FixupAt(list, i - Ahead).name.View());
+      PrefetchName(names, keys[i % Ahead]);
+    }
     f = &FixupAt(list, i);
     uint8_t kind;
     uint16_t address;
-    if (!LookupName(names, f->name.View(), kind, address)) {
+    if (!LookupName(names, key, kind, address)) {
       fail(Framed("", f->name, " nicht deklariert"));
       continue;
     }
