@@ -81,7 +81,7 @@ struct AsmState {
   AsmWord Mnemonic;
   std::string OperandText;
   std::string LineComment;
-  std::string LastLabelName;
+  ShortName LastLabelName;     // of the last label an operand named
   std::string ListLine;
   bool UnknownLabel = false;
   bool HasOperator = false;

@@ -278,7 +278,7 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   }
   if (s.CurrentChar != '@' && !IsLetter(s.CurrentChar)) {
     ReportError(s, "Operand nicht erlaubt");
-    s.LastLabelName.clear();
+    s.LastLabelName = ShortName();
     value = 0;
     return;
   }
@@ -306,15 +306,15 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
     AppendOperand(s, char(s.CurrentChar));
     AsmNextUpper(s, source);
   }
-  s.LastLabelName.assign(name, length);
+  s.LastLabelName = ShortName(std::string_view(name, length));
   uint8_t kind = 0;
-  if (LookupName(s.Names, s.LastLabelName, kind, value)) return;
+  if (LookupName(s.Names, MakeNameKey(s.LastLabelName), kind, value)) return;
   value = 0;
   s.UnknownLabel = true;
   // A label spelled like a statement can never be defined, so the reference could
   // only fail at the end, without a line.
-  if (IsStatementWord(s.LastLabelName))
-    ReportError(s, "Befehlsname " + s.LastLabelName + " als Label nicht erlaubt");
+  if (IsStatementWord(s.LastLabelName.View()))
+    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) + " als Label nicht erlaubt");
 }
 
 void ParseFactor(AsmState& s, uint16_t& value) {
@@ -431,23 +431,28 @@ void ParseExpression(AsmState& s, uint16_t& value) {
 // reach into them; a block of sixteen is loaded at most at the reach.
 constexpr ptrdiff_t QuickWindow = 112, QuickReach = 80;
 
-// A name of the expression, as the general parser would read it.
-struct QuickName {
-  char text[LabelMax];
-  size_t length;
-};
-
 // Reads a label name whose first character, upper case, is c; p is the byte after it.
 // Returns the byte after the name (its first character not taken).
-const uint8_t* QuickLabel(uint8_t c, const uint8_t* p, const uint8_t* stop, QuickName& name) {
-  name.text[0] = char(c);
+const uint8_t* QuickLabel(uint8_t c, const uint8_t* p, const uint8_t* stop, ShortName& name) {
   const unsigned other = ~(NameCharMask(p) | CharMask(p, '@')) & 0xFFFF;
   if (other == 0) return nullptr;  // a name this long is left to the general way
   const size_t n = size_t(std::countr_zero(other));
+  // The name cut to nine characters, zero behind it: the first one, eight from the
+  // block with those past the name cleared, the ninth.
   char upper[16];
   StoreBlock(UpperBlock(p), upper);
-  std::memcpy(name.text + 1, upper, LabelMax - 1);
-  name.length = 1 + std::min(n, LabelMax - 1);
+  name.length = uint8_t(1 + std::min(n, LabelMax - 1));
+  if constexpr (LittleEndian) {
+    uint64_t rest = Load8(reinterpret_cast<const uint8_t*>(upper));
+    if (n < 8) rest &= (uint64_t(1) << (8 * n)) - 1;
+    rest = rest << 8 | c;
+    std::memcpy(name.text, &rest, 8);
+    name.text[8] = n >= 8 ? upper[7] : 0;
+  } else {
+    std::memset(name.text, 0, sizeof name.text);
+    name.text[0] = char(c);
+    std::memcpy(name.text + 1, upper, name.length - 1);
+  }
   p += n;
   return p <= stop ? p : nullptr;
 }
@@ -458,7 +463,7 @@ struct QuickResult {
   bool hasOperator = false;
   bool unknown = false;
   bool named = false;      // a label was read: its name becomes LastLabelName
-  QuickName lastName;
+  ShortName lastName;
   uint8_t end = 0;         // the character after the expression, as the general way
                            // leaves it in CurrentChar
   const uint8_t* next = nullptr;  // the byte after it
@@ -512,11 +517,10 @@ bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t
     c = Upper(*p++);
     // A Basic block's type marks are read the general way.
     if (s.Mode == AsmModeBasic && (c == '$' || c == '%' || c == ':')) return false;
-    const std::string_view name(r.lastName.text, r.lastName.length);
     uint8_t kind = 0;
     uint16_t found = 0;
     r.named = true;
-    if (!LookupName(s.Names, name, kind, found)) {
+    if (!LookupName(s.Names, MakeNameKey(r.lastName), kind, found)) {
       // A label spelled like a statement is an error the general way reports.
       const Statement& st = FindStatement(PackedWord(r.lastName.text, r.lastName.length));
       if (st.instruction || st.pseudo) return false;
@@ -576,7 +580,7 @@ void ReadExpression(AsmState& s, uint16_t& value) {
   value = r.value;
   s.HasOperator = r.hasOperator;
   s.UnknownLabel = r.unknown;
-  if (r.named) s.LastLabelName.assign(r.lastName.text, r.lastName.length);
+  if (r.named) s.LastLabelName = r.lastName;
   source.Next = r.next;
   source.CurChar = r.next[-1];
   s.CurrentChar = r.end;

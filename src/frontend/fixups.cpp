@@ -48,13 +48,13 @@ bool IsVariable(uint8_t kind) { return kind >= KindIntegerVar && kind <= KindStr
 
 }  // namespace
 
-void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
+void AddFixup(FixupList& list, const ShortName& name, uint16_t location, uint8_t kind,
               const CodeBuffer& buffer, const FixupOrigin& origin) {
   if (list.count == list.blocks.size() * FixupBlockSize)
     list.blocks.push_back(std::make_unique_for_overwrite<Fixup[]>(FixupBlockSize));
   const CodeMark mark = MarkPosition(buffer);
   list.blocks.back()[list.count % FixupBlockSize] =
-      Fixup{mark.block, origin.mainLine, origin.fileLine, ShortName(name), location,
+      Fixup{mark.block, origin.mainLine, origin.fileLine, name, location,
             uint16_t(mark.offset), kind, origin.inInclude};
   ++list.count;
 }
@@ -72,13 +72,13 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
   constexpr size_t Ahead = 8;
   NameKey keys[Ahead];
   for (size_t i = list.count; i-- > 0 && i + Ahead >= list.count;) {
-    keys[i % Ahead] = MakeNameKey(FixupAt(list, i).name.View());
+    keys[i % Ahead] = MakeNameKey(FixupAt(list, i).name);
     PrefetchName(names, keys[i % Ahead]);
   }
   for (size_t i = list.count; i-- > 0;) {
     const NameKey key = keys[i % Ahead];
     if (i >= Ahead) {
-      keys[i % Ahead] = MakeNameKey(FixupAt(list, i - Ahead).name.View());
+      keys[i % Ahead] = MakeNameKey(FixupAt(list, i - Ahead).name);
       PrefetchName(names, keys[i % Ahead]);
     }
     f = &FixupAt(list, i);

@@ -58,8 +58,12 @@ inline const Fixup& FixupAt(const FixupList& list, size_t i) {
 
 // Records a reference to be patched; called just before the placeholder bytes are
 // emitted, so that the mark and the location point at the first of them.
-void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
+void AddFixup(FixupList& list, const ShortName& name, uint16_t location, uint8_t kind,
               const CodeBuffer& buffer, const FixupOrigin& origin = {});
+inline void AddFixup(FixupList& list, std::string_view name, uint16_t location, uint8_t kind,
+                     const CodeBuffer& buffer, const FixupOrigin& origin = {}) {
+  AddFixup(list, ShortName(name), location, kind, buffer, origin);
+}
 
 // Patches every recorded field and empties the list. A name that is missing or an
 // address that does not fit its field writes its message into `messageLine` (line 5 of

@@ -109,6 +109,15 @@ NameKey MakeNameKey(std::string_view name) {
   return key;
 }
 
+NameKey MakeNameKey(const ShortName& name) {
+  if constexpr (!Little) return MakeNameKey(name.View());
+  NameKey key;
+  std::memcpy(&key.word[0], name.text, 8);
+  key.word[1] = uint64_t(uint8_t(name.text[8])) | uint64_t(name.length) << 8 | uint64_t(1) << 16;
+  key.hash = HashOf(key.word);
+  return key;
+}
+
 bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t value) {
   // Room first, so the free slot that ends the search is where the name goes.
   MakeRoom(table);

@@ -21,7 +21,7 @@ constexpr uint8_t KindStringVar = 51;
 // A name cut to 9 characters and kept in place, for the many records that carry one
 // (a fixup, the line of a reference): no string of its own to allocate.
 struct ShortName {
-  char text[NameMax] = {};
+  char text[NameMax] = {};  // zero behind the name
   uint8_t length = 0;
 
   ShortName() = default;
@@ -68,6 +68,8 @@ struct NameTable {
 };
 
 NameKey MakeNameKey(std::string_view name);
+// The same from a name kept as a ShortName, whose bytes behind the name are zero.
+NameKey MakeNameKey(const ShortName& name);
 
 // Adds a name; a name already present keeps its first kind and value. True when the
 // name was added.

@@ -89,5 +89,24 @@ TEST(Expressions, FromTheBufferAsCharacterByCharacter) {
   }
 }
 
+// Names that are each other's beginnings, of every length, with more of the line right
+// behind them: each finds its own label, one cut to nine characters the nine.
+TEST(Expressions, NamesOfEveryLengthFindTheirOwnLabel) {
+  const std::string letters = "QRSTUVWXYZAB";
+  std::string definitions;
+  for (size_t n = 1; n <= 9; ++n) definitions += letters.substr(0, n) + " EQU " + std::to_string(n) + "\r\n";
+  const std::string padding = Lines({"; " + std::string(300, '-')});
+  for (size_t n = 1; n <= letters.size(); ++n) {
+    const std::string name = letters.substr(0, n);
+    char expected[16];
+    snprintf(expected, sizeof expected, "CE 00 %02X", unsigned(std::min<size_t>(n, 9) + 1));
+    for (const std::string& tail : {std::string(), padding}) {
+      Assembled a = Assemble(definitions + Lines({"  LDX #" + name + "+1"}) + tail);
+      EXPECT_TRUE(a.ok) << name << ": " << a.lines.Get(6) << a.lines.Get(5);
+      EXPECT_EQ(a.bytes, expected) << name << (tail.empty() ? "" : " (padded)");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tuko::test

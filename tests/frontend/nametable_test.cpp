@@ -227,7 +227,8 @@ TEST(NameTable, ChangedValuesMoveWithTheirRecords) {
 }
 
 // A key made once serves as the name itself: inserted by key, found by name, and the
-// other way round, for every shape of name; a duplicate is refused either way.
+// other way round, for every shape of name; a duplicate is refused either way. A key
+// made from the name kept as a ShortName finds the same.
 TEST(NameTable, KeysAgreeWithNames) {
   for (const NameFamily& family : Families) {
     SCOPED_TRACE(family.what);
@@ -248,6 +249,7 @@ TEST(NameTable, KeysAgreeWithNames) {
       const NameKey key = MakeNameKey(name);
       const bool found = LookupName(byName, name, kind1, value1);
       ASSERT_EQ(LookupName(byKey, key, kind2, value2), found) << n;
+      ASSERT_EQ(LookupName(byKey, MakeNameKey(ShortName(name)), kind2, value2), found) << n;
       ASSERT_EQ(LookupName(byName, key, kind2, value2), found) << n;
       if (found) {
         ASSERT_EQ(value2, value1);
