@@ -80,10 +80,10 @@ const NameEntry* FindRecord(const NameTable& t, const NameKey& key, size_t* free
   }
 }
 
-// Keeps the table at most half full. The old records are taken in slot order, which is
+// Keeps the table at most four fifths full. The old records are taken in slot order, which is
 // the order of their hashes, so each lands at or just behind the last one placed.
 void MakeRoom(NameTable& t) {
-  if (2 * (t.count + 1) <= t.slots.size()) return;
+  if (5 * (t.count + 1) <= 4 * t.slots.size()) return;
   std::vector<NameEntry> old(std::max<size_t>(64, 2 * t.slots.size()));
   old.swap(t.slots);
   t.slotBits = std::countr_zero(t.slots.size());
