@@ -80,8 +80,18 @@ const NameEntry* FindRecord(const NameTable& t, const NameKey& key, size_t* free
   }
 }
 
-// Keeps the table at most four fifths full. The old records are taken in slot order, which is
-// the order of their hashes, so each lands at or just behind the last one placed.
+// Inline in the functions that take a name, so the key is made in registers.
+inline NameKey KeyOf(std::string_view name) {
+  NameKey key;
+  uint8_t bytes[16];
+  PackName(name, bytes);
+  std::memcpy(key.word, bytes, 16);
+  key.hash = HashOf(key.word);
+  return key;
+}
+
+// Keeps the table at most four fifths full. The old records are taken in slot order,
+// which is the order of their hashes, so each lands at or just behind the last one.
 void MakeRoom(NameTable& t) {
   if (5 * (t.count + 1) <= 4 * t.slots.size()) return;
   std::vector<NameEntry> old(std::max<size_t>(64, 2 * t.slots.size()));
@@ -100,14 +110,7 @@ void MakeRoom(NameTable& t) {
 
 }  // namespace
 
-NameKey MakeNameKey(std::string_view name) {
-  NameKey key;
-  uint8_t bytes[16];
-  PackName(name, bytes);
-  std::memcpy(key.word, bytes, 16);
-  key.hash = HashOf(key.word);
-  return key;
-}
+NameKey MakeNameKey(std::string_view name) { return KeyOf(name); }
 
 NameKey MakeNameKey(const ShortName& name) {
   if constexpr (!Little) return MakeNameKey(name.View());
@@ -132,7 +135,7 @@ bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t val
 }
 
 bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t value) {
-  return InsertName(table, MakeNameKey(name), kind, value);
+  return InsertName(table, KeyOf(name), kind, value);
 }
 
 bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint16_t& value) {
@@ -145,12 +148,12 @@ bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint1
 
 bool LookupName(const NameTable& table, std::string_view name, uint8_t& kind,
                 uint16_t& value) {
-  return LookupName(table, MakeNameKey(name), kind, value);
+  return LookupName(table, KeyOf(name), kind, value);
 }
 
 NameEntry* FindName(NameTable& table, std::string_view name) {
   // The table is the caller's to change; only the search is done on it as const.
-  return const_cast<NameEntry*>(FindRecord(table, MakeNameKey(name)));
+  return const_cast<NameEntry*>(FindRecord(table, KeyOf(name)));
 }
 
 void PrefetchName(const NameTable& table, const NameKey& key) {
@@ -158,7 +161,7 @@ void PrefetchName(const NameTable& table, const NameKey& key) {
 }
 
 void PrefetchName(const NameTable& table, std::string_view name) {
-  PrefetchName(table, MakeNameKey(name));
+  PrefetchName(table, KeyOf(name));
 }
 
 void FreeNameTable(NameTable& table) {
