@@ -16,6 +16,8 @@ constexpr bool Little = std::endian::native == std::endian::little;
 // length and the used mark. Kind and value lie behind them.
 constexpr uint64_t KeyMask = Little ? 0xFFFFFFull : 0xFFFFFFull << 40;
 constexpr size_t UsedByte = offsetof(NameEntry, used);
+static_assert(offsetof(NameEntry, length) == 9 && offsetof(NameEntry, used) == 10,
+              "the key's second word packs the ninth byte, the length and the used mark");
 
 void LoadWords(const NameEntry& e, uint64_t word[2]) { std::memcpy(word, &e, 16); }
 
