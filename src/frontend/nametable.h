@@ -56,14 +56,14 @@ struct NameKey {
   uint64_t hash = 0;
 };
 
-// An open-addressed table of records, a power of two long and at most four fifths full:
-// a probe mostly stays in the line of the first slot it looks at or runs on into the
-// next, and the table stays small (50 000 labels in a megabyte), which in a whole
-// translation counts for more than the few longer probes of a fuller table. The hash's
-// top bits pick that slot, so the records lie in the order of their hashes and a
-// doubling writes the new table front to back in one pass over the old one. The
-// ascending byte order of the names, which only the symbol listing needs, is worked out
-// when it is asked for.
+// An open-addressed table of records, a power of two long and at most four fifths full.
+// A search reads neighbouring records from the first slot on, most often in one or two
+// cache lines. A fuller table makes some searches longer but keeps the table small
+// (50 000 labels in a megabyte), and in a whole translation that misses the cache less.
+// The hash's top bits pick the first slot, so the records lie in the order of their
+// hashes and a doubling writes the new table front to back in one pass over the old
+// one. The ascending byte order of the names, which only the symbol listing needs, is
+// worked out when it is asked for.
 struct NameTable {
   std::vector<NameEntry> slots;
   size_t count = 0;   // records in use
