@@ -24,11 +24,12 @@ printf '         NOP\r\n' > "$work/EMPTY.KTF"
 "$bin/asm_source_gen" mix 200000 > "$work/MIX200K.KTF"
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
 "$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
+"$bin/asm_source_gen" labels 10000 > "$work/LABELS10K.KTF"
 "$bin/asm_source_gen" plain 200000 > "$work/PLAIN200K.KTF"
 "$bin/asm_source_gen" plain 2000000 > "$work/PLAIN2M.KTF"
 
 printf '%-12s %9s %9s %9s %12s %8s %9s %9s\n' source lines median best lines/s ns/line maxKB codeB
-for name in EMPTY CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
+for name in EMPTY CODE MIX200K MIX2M LABELS LABELS10K PLAIN200K PLAIN2M; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
   : > "$work/times"
@@ -51,7 +52,8 @@ for name in EMPTY CODE MIX200K MIX2M LABELS PLAIN200K PLAIN2M; do
 done
 
 # The targets: 10 million lines a second on MIX200K; MIX2M as fast a line (linear);
-# LABELS within 2x of MIX200K a line; the memory of PLAIN2M no more than PLAIN200K's
+# LABELS within 2x of MIX200K a line, and as fast a line as with a fifth of its labels
+# (LABELS10K); the memory of PLAIN2M no more than PLAIN200K's
 # (it grows with code and symbols, not with lines). EMPTY, a source of one line, is the
 # fixed cost of a run: starting the process and writing the code file safely.
 awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
@@ -61,5 +63,7 @@ awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
       1000 / ns["MIX200K"], lines["MIX200K"] * 1000 / (t["MIX200K"] - t["EMPTY"])
     printf "MIX2M / MIX200K     %.2f a line (linear: about 1 or below)\n", ns["MIX2M"] / ns["MIX200K"]
     printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
+    printf "LABELS / LABELS10K  %.2f a line without the fixed cost (linear in labels: about 1)\n",
+      ((t["LABELS"] - t["EMPTY"]) / lines["LABELS"]) / ((t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"])
     printf "PLAIN2M / PLAIN200K %.2f peak memory (target about 1)\n", kb["PLAIN2M"] / kb["PLAIN200K"]
   }' "$work/summary"
