@@ -108,5 +108,27 @@ TEST(Expressions, NamesOfEveryLengthFindTheirOwnLabel) {
   }
 }
 
+// Operands of random characters, each assembled both ways: the same result, whatever
+// it is, down to the message and its line.
+TEST(Expressions, RandomOperandsGiveTheSameResultBothWays) {
+  const std::string padding = Lines({"; " + std::string(300, '-')});
+  const char alphabet[] = "$%'*/+- 0129AFGZafz_@,;<XY:KNOWNlowLATER\t";
+  uint32_t seed = 4711;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 1500; ++round) {
+    std::string operand;
+    for (size_t n = 1 + next() % 14; n > 0; --n) operand += alphabet[next() % (sizeof alphabet - 1)];
+    const std::string line = (round % 3 == 0 ? "  DB " : round % 3 == 1 ? "  LDX #" : "  LDAA ") + operand;
+    const std::string source = Before + Lines({line}) + After;
+    Assembled plain = Assemble(source), padded = Assemble(source + padding);
+    ASSERT_EQ(plain.ok, padded.ok) << line;
+    EXPECT_EQ(plain.bytes, padded.bytes) << line;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(plain.lines.Get(i), padded.lines.Get(i)) << line << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tuko::test
