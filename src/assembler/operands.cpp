@@ -471,7 +471,7 @@ struct QuickResult {
 
 // One factor from c (the current character) and p (the byte after it). False when the
 // general way must read the expression.
-bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t* stop,
+[[gnu::always_inline]] inline bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t* stop,
                  uint16_t& value, QuickResult& r) {
   while (c == ' ' && p <= stop) c = *p++;
   if (p > stop) return false;
