@@ -141,6 +141,7 @@ struct NameFamily {
   std::string (*make)(int n);
 };
 
+// The decimal digits of n, lowest first, filled with "X" or cut to `length`.
 std::string Digits(int n, size_t length) {
   std::string s;
   do {
@@ -162,7 +163,7 @@ const NameFamily Families[] = {
        return word.substr(0, 1 + n % 10);
      }},
     {"zero bytes and the empty name",
-     [](int n) {  // n, n + 9 and n + 18 differ only in the zero bytes at their ends
+     [](int n) {  // 27k + r, + 9 and + 18 (r < 9) differ only in their trailing zero bytes
        const int d = n / 27;
        return std::string(n % 9, '\0') + Digits(d, d % 4) + std::string(n / 9 % 3, '\0');
      }},
