@@ -67,6 +67,17 @@ size_t HomeSlot(const NameTable& t, uint64_t hash) {
 }
 
 // The record of a key, or null and in `free` the free slot that ended the search.
+// The bit of a hash in `present`, which has eight bits a slot.
+size_t PresentBit(const NameTable& t, uint64_t hash) { return hash & (8 * t.slots.size() - 1); }
+bool MayBePresent(const NameTable& t, uint64_t hash) {
+  const size_t bit = PresentBit(t, hash);
+  return t.present[bit / 64] >> (bit % 64) & 1;
+}
+void MarkPresent(NameTable& t, uint64_t hash) {
+  const size_t bit = PresentBit(t, hash);
+  t.present[bit / 64] |= uint64_t(1) << (bit % 64);
+}
+
 const NameEntry* FindRecord(const NameTable& t, const NameKey& key, size_t* free = nullptr) {
   if (t.slots.empty()) return nullptr;
   const size_t mask = t.slots.size() - 1;
@@ -99,14 +110,17 @@ void MakeRoom(NameTable& t) {
   std::vector<NameEntry> old(std::max<size_t>(64, 2 * t.slots.size()));
   old.swap(t.slots);
   t.slotBits = std::countr_zero(t.slots.size());
+  t.present.assign(t.slots.size() / 8, 0);
   const size_t mask = t.slots.size() - 1;
   for (const NameEntry& e : old) {
     if (!e.used) continue;
     uint64_t word[2];
     LoadWords(e, word);
-    size_t i = HomeSlot(t, HashOf(word));
+    const uint64_t hash = HashOf(word);
+    size_t i = HomeSlot(t, hash);
     while (t.slots[i].used) i = (i + 1) & mask;
     t.slots[i] = e;
+    MarkPresent(t, hash);
   }
 }
 
@@ -132,6 +146,7 @@ bool InsertName(NameTable& table, const NameKey& key, uint8_t kind, uint16_t val
   std::memcpy(&e, key.word, 16);
   e.kind = kind;
   e.value = value;
+  MarkPresent(table, key.hash);
   ++table.count;
   return true;
 }
@@ -141,6 +156,7 @@ bool InsertName(NameTable& table, std::string_view name, uint8_t kind, uint16_t 
 }
 
 bool LookupName(const NameTable& table, const NameKey& key, uint8_t& kind, uint16_t& value) {
+  if (table.slots.empty() || !MayBePresent(table, key.hash)) return false;
   const NameEntry* e = FindRecord(table, key);
   if (!e) return false;
   kind = e->kind;
@@ -169,6 +185,8 @@ void PrefetchName(const NameTable& table, std::string_view name) {
 void FreeNameTable(NameTable& table) {
   table.slots.clear();
   table.slots.shrink_to_fit();
+  table.present.clear();
+  table.present.shrink_to_fit();
   table.count = 0;
   table.slotBits = 0;
 }

@@ -66,6 +66,11 @@ struct NameKey {
 // worked out when it is asked for.
 struct NameTable {
   std::vector<NameEntry> slots;
+  // A bit for every eighth of a slot, set for the names in the table by the low bits of
+  // their hashes: a name whose bit is clear is not there, and its search reads no slot.
+  // A label referenced before its definition is looked up so, and in a big table the
+  // slots it would read are most often far from everything recent.
+  std::vector<uint64_t> present;
   size_t count = 0;   // records in use
   int slotBits = 0;   // log2 of the number of slots
 };
