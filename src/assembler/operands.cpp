@@ -314,7 +314,8 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   // A label spelled like a statement can never be defined, so the reference could
   // only fail at the end, without a line.
   if (IsStatementWord(s.LastLabelName.View()))
-    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) + " als Label nicht erlaubt");
+    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) +
+                       " als Label nicht erlaubt");
 }
 
 void ParseFactor(AsmState& s, uint16_t& value) {
@@ -471,8 +472,10 @@ struct QuickResult {
 
 // One factor from c (the current character) and p (the byte after it). False when the
 // general way must read the expression.
-[[gnu::always_inline]] inline bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p, const uint8_t* stop,
-                 uint16_t& value, QuickResult& r) {
+// Inline, so the pointer and the character stay in registers.
+[[gnu::always_inline]] inline bool QuickFactor(const AsmState& s, uint8_t& c, const uint8_t*& p,
+                                               const uint8_t* stop, uint16_t& value,
+                                               QuickResult& r) {
   while (c == ' ' && p <= stop) c = *p++;
   if (p > stop) return false;
   uint32_t v = 0;

@@ -94,7 +94,8 @@ TEST(Expressions, FromTheBufferAsCharacterByCharacter) {
 TEST(Expressions, NamesOfEveryLengthFindTheirOwnLabel) {
   const std::string letters = "QRSTUVWXYZAB";
   std::string definitions;
-  for (size_t n = 1; n <= 9; ++n) definitions += letters.substr(0, n) + " EQU " + std::to_string(n) + "\r\n";
+  for (size_t n = 1; n <= 9; ++n)
+    definitions += letters.substr(0, n) + " EQU " + std::to_string(n) + "\r\n";
   const std::string padding = Lines({"; " + std::string(300, '-')});
   for (size_t n = 1; n <= letters.size(); ++n) {
     const std::string name = letters.substr(0, n);
@@ -120,13 +121,16 @@ TEST(Expressions, RandomOperandsGiveTheSameResultBothWays) {
   };
   for (int round = 0; round < 1500; ++round) {
     std::string operand;
-    for (size_t n = 1 + next() % 14; n > 0; --n) operand += alphabet[next() % (sizeof alphabet - 1)];
-    const std::string line = (round % 3 == 0 ? "  DB " : round % 3 == 1 ? "  LDX #" : "  LDAA ") + operand;
+    for (size_t n = 1 + next() % 14; n > 0; --n)
+      operand += alphabet[next() % (sizeof alphabet - 1)];
+    const char* statement = round % 3 == 0 ? "  DB " : round % 3 == 1 ? "  LDX #" : "  LDAA ";
+    const std::string line = statement + operand;
     const std::string source = Before + Lines({line}) + After;
     Assembled plain = Assemble(source), padded = Assemble(source + padding);
     ASSERT_EQ(plain.ok, padded.ok) << line;
     EXPECT_EQ(plain.bytes, padded.bytes) << line;
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(plain.lines.Get(i), padded.lines.Get(i)) << line << " " << i;
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_EQ(plain.lines.Get(i), padded.lines.Get(i)) << line << " " << i;
   }
 }
 
