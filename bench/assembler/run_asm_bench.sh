@@ -63,8 +63,9 @@ awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
       1000 / ns["MIX200K"], lines["MIX200K"] * 1000 / (t["MIX200K"] - t["EMPTY"])
     printf "MIX2M / MIX200K     %.2f a line (linear: about 1 or below)\n", ns["MIX2M"] / ns["MIX200K"]
     printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
+    big = (t["LABELS"] - t["EMPTY"]) / lines["LABELS"]
+    small = (t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"]
     printf "LABELS / LABELS10K  %.2f a line without the fixed cost (linear in labels: about 1)\n",
-      ((t["LABELS"] - t["EMPTY"]) / lines["LABELS"]) /
-      ((t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"])
+      big / small
     printf "PLAIN2M / PLAIN200K %.2f peak memory (target about 1)\n", kb["PLAIN2M"] / kb["PLAIN200K"]
   }' "$work/summary"
