@@ -6,7 +6,7 @@
 # BIN_DIR holds tukoc and asm_source_gen (a Release build with -DTUKO_BENCH=ON).
 # Prints, for each source, its lines, the median and the best wall time of RUNS runs (the
 # whole process, start-up and writing the code file included), lines per second and
-# nanoseconds a line at the median, the peak memory (of the last run) and the code bytes
+# nanoseconds a line at the median, the peak memory (of one more run) and the code bytes
 # produced; then the figures the targets are about, from the medians. The machine may be
 # shared: the median is the figure to quote. A run is timed from the shell's own clock
 # just before tukoc starts to just after it ends, so no other program's start-up is in
@@ -28,22 +28,27 @@ printf '         NOP\r\n' > "$work/EMPTY.KTF"
 "$bin/asm_source_gen" plain 200000 > "$work/PLAIN200K.KTF"
 "$bin/asm_source_gen" plain 2000000 > "$work/PLAIN2M.KTF"
 
+sources="EMPTY CODE MIX200K MIX2M LABELS LABELS10K PLAIN200K PLAIN2M"
+# The runs go round the sources, one run of each a round, so a slower phase of a shared
+# machine falls on all of them alike and the ratios between them hold.
+for i in $(seq "$runs"); do
+  for name in $sources; do
+    start=${EPOCHREALTIME/[.,]/}
+    "$bin/tukoc" asm "$work/$name.KTF" > "$work/$name.out" || { cat "$work/$name.out"; exit 1; }
+    end=${EPOCHREALTIME/[.,]/}
+    echo $(( (end - start) * 1000 )) >> "$work/$name.times"
+  done
+done
+
 printf '%-12s %9s %9s %9s %12s %8s %9s %9s\n' source lines median best lines/s ns/line maxKB codeB
-for name in EMPTY CODE MIX200K MIX2M LABELS LABELS10K PLAIN200K PLAIN2M; do
+for name in $sources; do
   src="$work/$name.KTF"
   lines=$(wc -l < "$src")
-  : > "$work/times"
-  for i in $(seq "$runs"); do
-    start=${EPOCHREALTIME/[.,]/}
-    "$bin/tukoc" asm "$src" > "$work/out" || { cat "$work/out"; exit 1; }
-    end=${EPOCHREALTIME/[.,]/}
-    echo $(( (end - start) * 1000 )) >> "$work/times"
-  done
   /usr/bin/time -f '%M' -o "$work/time" "$bin/tukoc" asm "$src" > /dev/null
   mem=$(cat "$work/time")
-  median=$(sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
-  best=$(sort -n "$work/times" | head -1)
-  bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/out")
+  median=$(sort -n "$work/$name.times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+  best=$(sort -n "$work/$name.times" | head -1)
+  bytes=$(sed -n 's/.*Codedatei mit \([0-9]*\) Bytes.*/\1/p' "$work/$name.out")
   rate=$(( lines * 1000000000 / median ))
   seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
   printf '%-12s %9d %9s %9s %12s %8d %9s %9s\n' "$name" "$lines" "$(seconds "$median")" \
