@@ -1,6 +1,8 @@
 // The pseudo-operations, one routine a row of the table below.
 #include "assembler/pseudo.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -278,7 +280,8 @@ struct StatementIndex {
   uint64_t multiplier = 0;
   uint64_t key[Slots] = {};        // 0 in a free slot
   uint8_t record[Slots] = {};      // 0 in a free slot
-  Statement records[256];
+  static constexpr int Records = 256;
+  Statement records[Records];
   int count = 1;  // record 0 is the empty one, for the words of neither table
   std::vector<uint64_t> words;     // while building: the key of each record
 };
@@ -289,6 +292,11 @@ int SlotOf(const StatementIndex& index, uint64_t key) {
 
 // A new record for a word.
 Statement& Add(StatementIndex& index, std::string_view word) {
+  // The tables are constants: more words than records is a fault of the program.
+  if (index.count == StatementIndex::Records) {
+    std::fputs("TUKO: too many statement words for their index\n", stderr);
+    std::abort();
+  }
   index.words.push_back(PackWord(word));
   return index.records[index.count++];
 }
