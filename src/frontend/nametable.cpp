@@ -52,8 +52,11 @@ void PackName(std::string_view name, uint8_t bytes[16]) {
 }
 
 // Every byte of the key reaches every bit of the hash; its top bits pick the first slot.
+// The second word is spread by a multiplication before it meets the first: laid over
+// the first word's bytes as it is, a ninth character and a fifth or sixth one could
+// cancel out, and names such as SUB_1234_X and SUB_1334_Y would share their hash.
 uint64_t HashOf(const uint64_t word[2]) {
-  uint64_t h = word[0] ^ std::rotl(word[1] & KeyMask, 40);
+  uint64_t h = word[0] ^ (word[1] & KeyMask) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 30;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 27;

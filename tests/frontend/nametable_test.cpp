@@ -287,6 +287,23 @@ TEST(NameTable, EmptyNameIsNoFreeSlot) {
 }
 
 // A freed table is empty and takes names again.
+// Names numbered in the ways labels are numbered, the ninth character included: no two
+// of them share a hash. A hash that let a ninth character cancel out against an earlier
+// one gave whole families one slot and searches a hundred slots long.
+TEST(NameTable, NumberedNamesHaveHashesOfTheirOwn) {
+  const char* formats[] = {"SUB_%04d_X", "A%08d", "L%06d", "%08X", "V%d_%d"};
+  for (const char* format : formats) {
+    std::map<uint64_t, std::string> seen;
+    for (int n = 0; n < 60000; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, format, n, n % 7);
+      const std::string cut = std::string(name).substr(0, NameMax);
+      const auto [at, fresh] = seen.emplace(MakeNameKey(cut).hash, cut);
+      ASSERT_TRUE(fresh || at->second == cut) << format << ": " << cut << " and " << at->second;
+    }
+  }
+}
+
 TEST(NameTable, FreedTableStartsAgain) {
   NameTable t;
   uint8_t kind;
