@@ -20,26 +20,27 @@ set +e; out=$("$BIN/tukoc" asm GOOD.KTF); rc=$?; set -e
 echo "$out" | grep -qx "Fehler in Zeile : 3" || fail "no message lines: $out"
 cmp -s GOOD.KBF before.kbf || fail "the old code file was changed"
 
+# Assembles a source that must fail: exit 1, and EXPECTED as the first line printed.
+fails_with() {  # SOURCE EXPECTED WHAT
+  set +e; out=$("$BIN/tukoc" asm "$1"); rc=$?; set -e
+  [ $rc = 1 ] || fail "$3: exit $rc"
+  [ "$(echo "$out" | head -1)" = "$2" ] || fail "$3: $out"
+}
+
 # An error inside an include file names that file and its line.
 printf 'NOP\r\nFOO BAR\r\n' > PART.KTF
 printf 'NOP\r\nINCL PART.KTF\r\n' > MAIN.KTF
-set +e; out=$("$BIN/tukoc" asm MAIN.KTF); rc=$?; set -e
-[ $rc = 1 ] || fail "include error: exit $rc"
-[ "$(echo "$out" | head -1)" = "$WORK/PART.KTF:2: unbekannte Anweisung" ] || fail "include: $out"
+fails_with MAIN.KTF "$WORK/PART.KTF:2: unbekannte Anweisung" "include"
 
 # A forward reference that fails at the end is shown at the line that made it.
 printf 'NOP\r\nJMP NOWHERE\r\n' > PART2.KTF
 printf 'NOP\r\nNOP\r\nINCL PART2.KTF\r\nJMP ALSONOT\r\n' > MAIN2.KTF
-set +e; out=$("$BIN/tukoc" asm MAIN2.KTF); rc=$?; set -e
-[ $rc = 1 ] || fail "fixup error: exit $rc"
-[ "$(echo "$out" | head -1)" = "$WORK/PART2.KTF:2: NOWHERE nicht deklariert" ] || fail "fixup: $out"
+fails_with MAIN2.KTF "$WORK/PART2.KTF:2: NOWHERE nicht deklariert" "fixup"
 # Of two include files, the one that holds the failing reference is named.
 printf 'NOP\r\nNOP\r\nJMP NOTHERE\r\n' > PART3.KTF
 printf 'INCL PART3.KTF\r\nINCL PART.KTF\r\n' > MAIN3.KTF
 printf 'NOP\r\nNOP\r\n' > PART.KTF
-set +e; out=$("$BIN/tukoc" asm MAIN3.KTF); rc=$?; set -e
-[ $rc = 1 ] || fail "fixup in the first include: exit $rc"
-[ "$(echo "$out" | head -1)" = "$WORK/PART3.KTF:3: NOTHERE nicht deklariert" ] || fail "fixup 3: $out"
+fails_with MAIN3.KTF "$WORK/PART3.KTF:3: NOTHERE nicht deklariert" "fixup in the first include"
 
 # The EEPROM-area warning is a printed message, umlauts come out in UTF-8.
 printf 'ORG $B600\r\nNOP\r\n' > EE.KTF
