@@ -66,8 +66,8 @@ struct NameKey {
 // worked out when it is asked for.
 struct NameTable {
   std::vector<NameEntry> slots;
-  // A bit for every eighth of a slot, set for the names in the table by the low bits of
-  // their hashes: a name whose bit is clear is not there, and its search reads no slot.
+  // Eight bits a slot; the low bits of a name's hash pick its bit, set when the name is
+  // entered: a name whose bit is clear is not there, and its search reads no slot.
   // A label referenced before its definition is looked up so, and in a big table the
   // slots it would read are most often far from everything recent.
   std::vector<uint64_t> present;
