@@ -244,10 +244,11 @@ uint64_t PackWord(std::string_view word);
 // The statement of a packed word.
 const Statement& FindStatement(uint64_t key);
 
-// True when the word names an instruction or a pseudo-operation.
-inline bool IsStatementWord(std::string_view word) {
-  const Statement& st = FindStatement(word);
+// True when the (packed) word names an instruction or a pseudo-operation.
+inline bool IsStatementKey(uint64_t key) {
+  const Statement& st = FindStatement(key);
   return st.instruction || st.pseudo;
 }
+inline bool IsStatementWord(std::string_view word) { return IsStatementKey(PackWord(word)); }
 
 }  // namespace tuko

@@ -525,8 +525,7 @@ struct QuickResult {
     r.named = true;
     if (!LookupName(s.Names, MakeNameKey(r.lastName), kind, found)) {
       // A label spelled like a statement is an error the general way reports.
-      const Statement& st = FindStatement(PackedWord(r.lastName.text, r.lastName.length));
-      if (st.instruction || st.pseudo) return false;
+      if (IsStatementKey(PackedWord(r.lastName.text, r.lastName.length))) return false;
       r.unknown = true;
       found = 0;
     }

@@ -71,16 +71,14 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
   // its key kept for the lookup.
   constexpr size_t Ahead = 8;
   NameKey keys[Ahead];
-  for (size_t i = list.count; i-- > 0 && i + Ahead >= list.count;) {
+  auto fetch = [&](size_t i) {
     keys[i % Ahead] = MakeNameKey(FixupAt(list, i).name);
     PrefetchName(names, keys[i % Ahead]);
-  }
+  };
+  for (size_t i = list.count; i-- > 0 && i + Ahead >= list.count;) fetch(i);
   for (size_t i = list.count; i-- > 0;) {
     const NameKey key = keys[i % Ahead];
-    if (i >= Ahead) {
-      keys[i % Ahead] = MakeNameKey(FixupAt(list, i - Ahead).name);
-      PrefetchName(names, keys[i % Ahead]);
-    }
+    if (i >= Ahead) fetch(i - Ahead);
     f = &FixupAt(list, i);
     uint8_t kind;
     uint16_t address;
