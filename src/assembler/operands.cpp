@@ -2,6 +2,7 @@
 // bytes, and the definition of labels.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "assembler/asm_state.h"
@@ -442,14 +443,19 @@ const uint8_t* QuickLabel(uint8_t c, const uint8_t* p, const uint8_t* stop, Shor
   // block with those past the name cleared, the ninth.
   char upper[16];
   StoreBlock(UpperBlock(p), upper);
-  name.length = uint8_t(1 + std::min(n, LabelMax - 1));
+  const uint8_t length = uint8_t(1 + std::min(n, LabelMax - 1));
   if constexpr (LittleEndian) {
     uint64_t rest = Load8(reinterpret_cast<const uint8_t*>(upper));
     if (n < 8) rest &= (uint64_t(1) << (8 * n)) - 1;
     rest = rest << 8 | c;
     std::memcpy(name.text, &rest, 8);
-    name.text[8] = n >= 8 ? upper[7] : 0;
+    // The ninth byte and the length side by side in one store: the key is made from
+    // them with one load, which two byte stores could not hand on to it at once.
+    const uint16_t tail = uint16_t((n >= 8 ? uint8_t(upper[7]) : 0) | length << 8);
+    static_assert(offsetof(ShortName, length) == 9);
+    std::memcpy(name.text + 8, &tail, 2);
   } else {
+    name.length = length;
     std::memset(name.text, 0, sizeof name.text);
     name.text[0] = char(c);
     std::memcpy(name.text + 1, upper, name.length - 1);
