@@ -60,7 +60,9 @@ done
 # LABELS within 2x of MIX200K a line, and as fast a line as with a fifth of its labels
 # (LABELS10K); the memory of PLAIN2M no more than PLAIN200K's
 # (it grows with code and symbols, not with lines). EMPTY, a source of one line, is the
-# fixed cost of a run: starting the process and writing the code file safely.
+# fixed cost of a run: starting the process and writing the code file safely. CODE holds
+# only instruction lines, which a 64 KiB image allows no more of; a LABELS line is also
+# set against one of them.
 awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
   END {
     printf "\nEMPTY    %.1f ms: start-up and code file\n", t["EMPTY"] / 1e6
@@ -72,5 +74,8 @@ awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
     small = (t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"]
     printf "LABELS / LABELS10K  %.2f a line without the fixed cost (linear in labels: about 1)\n",
       big / small
+    code = (t["CODE"] - t["EMPTY"]) / lines["CODE"]
+    printf "LABELS / CODE       %.2f a line without the fixed cost (a label line against an instruction line)\n",
+      big / code
     printf "PLAIN2M / PLAIN200K %.2f peak memory (target about 1)\n", kb["PLAIN2M"] / kb["PLAIN200K"]
   }' "$work/summary"
