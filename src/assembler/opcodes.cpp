@@ -85,10 +85,6 @@ const Instruction InstructionTable[] = {
 
 const int InstructionCount = sizeof InstructionTable / sizeof InstructionTable[0];
 
-const Instruction* FindInstruction(std::string_view word) {
-  return FindStatement(word).instruction;
-}
-
 namespace {
 
 // Immediate operand, CurrentChar on "#".

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace tuko {
 
@@ -34,9 +33,6 @@ struct Instruction {
 
 extern const Instruction InstructionTable[];
 extern const int InstructionCount;
-
-// The instruction of a mnemonic (upper case, compared in full), or null.
-const Instruction* FindInstruction(std::string_view word);
 
 // Parses the operand and emits the instruction. Entered with CurrentChar on the
 // character that ended the mnemonic; leaves it on the first character after the operand.

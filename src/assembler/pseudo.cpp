@@ -249,8 +249,6 @@ constexpr int PseudoCount = sizeof PseudoTable / sizeof PseudoTable[0];
 
 }  // namespace
 
-const PseudoOp* FindPseudo(std::string_view word) { return FindStatement(word).pseudo; }
-
 bool PseudoTakesNoOperand(const PseudoOp& op) { return op.NoOperand; }
 
 bool IsConditional(const PseudoOp& op) {

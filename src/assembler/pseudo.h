@@ -2,15 +2,11 @@
 // include files and conditional assembly.
 #pragma once
 
-#include <string_view>
-
 namespace tuko {
 
 struct AsmState;
 struct PseudoOp;
 
-// The pseudo-operation of a word (upper case, compared in full), or null.
-const PseudoOp* FindPseudo(std::string_view word);
 // True for IF, ELSE and ENDIF, which are carried out also while lines are skipped.
 bool IsConditional(const PseudoOp& op);
 // END, ELSE, LISTP and the like, which are followed by nothing but a comment.

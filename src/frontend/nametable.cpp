@@ -181,10 +181,6 @@ void PrefetchName(const NameTable& table, const NameKey& key) {
   if (!table.slots.empty()) __builtin_prefetch(&table.slots[HomeSlot(table, key.hash)]);
 }
 
-void PrefetchName(const NameTable& table, std::string_view name) {
-  PrefetchName(table, KeyOf(name));
-}
-
 void FreeNameTable(NameTable& table) {
   table.slots.clear();
   table.slots.shrink_to_fit();

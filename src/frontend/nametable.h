@@ -92,7 +92,6 @@ void FreeNameTable(NameTable& table);
 size_t NameCount(const NameTable& table);
 // Starts bringing the slot of a name into the cache, for a lookup or insertion of it a
 // little later: in a big table the slot is most often far from the last one.
-void PrefetchName(const NameTable& table, std::string_view name);
 void PrefetchName(const NameTable& table, const NameKey& key);
 
 // The numbers of the slots in use, in ascending byte order of their names.

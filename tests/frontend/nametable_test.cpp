@@ -309,7 +309,7 @@ TEST(NameTable, FreedTableStartsAgain) {
   uint8_t kind;
   uint16_t value;
   EXPECT_FALSE(LookupName(t, MakeNameKey("A"), kind, value));
-  PrefetchName(t, "A");
+  PrefetchName(t, MakeNameKey("A"));
   for (const char* n : {"A", "B", "C"}) InsertName(t, n, 48, 1);
   FreeNameTable(t);
   EXPECT_EQ(NameCount(t), 0u);
