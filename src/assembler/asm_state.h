@@ -143,7 +143,6 @@ inline void AsmNextUpper(AsmState& s, SourceState& source) {
   AsmNextChar(s, source);
   s.CurrentChar = Upper(s.CurrentChar);
 }
-inline void AsmReadChar(AsmState& s) { AsmReadChar(s, s.Source); }
 inline void AsmNextChar(AsmState& s) { AsmNextChar(s, s.Source); }
 inline void AsmNextUpper(AsmState& s) { AsmNextUpper(s, s.Source); }
 
