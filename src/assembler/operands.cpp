@@ -51,9 +51,9 @@ struct CharClassTable {
   constexpr CharClassTable() {
     for (int c = '0'; c <= '9'; ++c) of[c] = ClassName;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = ClassName;
-    of['@'] = of['_'] = ClassName;
+    of[uint8_t('@')] = of[uint8_t('_')] = ClassName;
     for (int c : {'\r', '\n', '\0', ' ', ';'}) of[c] = ClassWordEnd;
-    of['\t'] = ClassTab;
+    of[uint8_t('\t')] = ClassTab;
   }
 };
 constexpr CharClassTable CharClass;

@@ -245,7 +245,6 @@ const PseudoOp PseudoTable[] = {
     {"IF", F, false, DoIF},               {"ELSE", F, true, DoELSE},
     {"ENDIF", F, true, DoENDIF},
 };
-constexpr int PseudoCount = sizeof PseudoTable / sizeof PseudoTable[0];
 
 }  // namespace
 

@@ -54,8 +54,8 @@ struct CharTables {
     std::memset(symbol, BasUnknown, sizeof symbol);
     symbol[uint8_t(':')] = BasColon;
     symbol[uint8_t('?')] = BasPrint;
-    symbol['\r'] = BasLineEnd;
-    symbol['\n'] = BasLineEnd;
+    symbol[uint8_t('\r')] = BasLineEnd;
+    symbol[uint8_t('\n')] = BasLineEnd;
     symbol[uint8_t('+')] = BasPlus;
     symbol[uint8_t('-')] = BasMinus;
     symbol[uint8_t('*')] = BasStar;
