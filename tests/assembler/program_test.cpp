@@ -346,3 +346,51 @@ TEST(Programs, RunsOfBlanksCommentsAndNamesOfEveryLength) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+// The reader's buffer holds 64 KiB of the text; words, expressions and comments are
+// taken from it in blocks until close to its end, then character by character. A line
+// of each kind is put after enough comment lines that the border falls at every place
+// in it, and before it: it must give the same bytes as when it stands near the start.
+TEST(Programs, LinesAcrossTheBordersOfTheReadersBuffer) {
+  const std::string before = Lines({"KNOWN EQU $1234", "low EQU 7"});
+  const std::string after = Lines({"LATER EQU 3", "  NOP"});
+  struct BorderRow {
+    std::string line;
+    std::string bytes;
+  };
+  const BorderRow rows[] = {
+      {"LABEL1   LDAA  #$12           a comment", "86 12 01"},
+      {"         LDX   KNOWN+2*3-low  a comment", "FE 12 33 01"},
+      {"         LDAA  low,X", "A6 07 01"},
+      {"LONGNAME12 BRSET low,Y #$80 LONGNAME1", "18 1E 07 80 FB 01"},
+      {"         DB    1,'A',LATER,%101", "01 41 03 05 01"},
+      {"         LDD   #LATER         forward", "CC 00 03 01"},
+      {"; a whole-line comment after which the code goes on", "01"},
+  };
+  const std::string ruler = "; " + std::string(60, '-') + "\r\n";
+  for (const BorderRow& row : rows) {
+    Assembled near = Assemble(before + Lines({row.line}) + after);
+    ASSERT_TRUE(near.ok) << row.line << ": " << near.lines.Get(6) << near.lines.Get(5);
+    ASSERT_EQ(near.bytes, row.bytes) << row.line;
+    const size_t length = row.line.size() + 2;
+    for (size_t into = 0; into <= length + 1; ++into) {
+      // Comment lines up to 65 536 - length + into bytes, then the line, so the border
+      // lies `into` bytes into it (past its end for the last two).
+      const size_t start = 65536 - length + into;
+      std::string text = before;
+      while (start - text.size() > ruler.size() + 4) text += ruler;
+      text += ";" + std::string(start - text.size() - 3, '=') + "\r\n";
+      text += row.line + "\r\n" + after;
+      Assembled far = Assemble(text);
+      EXPECT_TRUE(far.ok) << row.line << " @" << into << ": " << far.lines.Get(6)
+                          << far.lines.Get(5);
+      EXPECT_EQ(far.bytes, row.bytes) << row.line << " @" << into;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tuko::test
