@@ -1,0 +1,97 @@
+// A coverage-guided fuzz target for the assembler (libFuzzer). Every input is assembled
+// twice: once as a plain run, where words, names and expressions are taken from the
+// reader's buffer in blocks, and once with the listing on, which reads every operand
+// character by character. Both must end alike: the same message at the same line, or
+// the same image and the same result of the fixups. The sanitizers catch any read
+// past a buffer on the way.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assembler/assembler.h"
+#include "frontend/fixups.h"
+#include "platform/printer.h"
+
+namespace {
+
+using namespace tuko;
+
+std::string WorkDir;
+
+struct Outcome {
+  bool noError = false;
+  int32_t errorLine = 0;
+  std::string messages;
+  uint16_t load = 0, locationCounter = 0, variableCounter = 0;
+  std::string image;
+  bool resolved = false;
+  std::string fixupMessage;
+};
+
+Outcome AssembleOnce(const std::string& path, bool listing) {
+  Outcome o;
+  SourceState source;
+  if (!OpenSource(source, path)) return o;
+  NameTable names;
+  FixupList fixups;
+  CodeBuffer code;
+  ResetCodeBuffer(code);
+  bool ended = false;
+  AssembleSource(AsmModeFile, ended, listing, source, names, fixups, code, o.locationCounter,
+                 o.variableCounter);
+  CloseSource(source);
+  o.noError = source.NoError;
+  o.errorLine = source.ErrorLine;
+  for (const std::string& line : source.Messages.line) o.messages += line + '|';
+  if (!o.noError) return o;
+  o.resolved = true;
+  ResolveFixups(names, fixups, code, o.fixupMessage, o.resolved);
+  o.load = code.LoadAddress;
+  for (uint32_t i = 0; i < HeldBytes(code); ++i) o.image += char(ImageByte(code, i));
+  return o;
+}
+
+bool Same(const Outcome& a, const Outcome& b) {
+  return a.noError == b.noError && a.errorLine == b.errorLine && a.messages == b.messages &&
+         a.load == b.load && a.locationCounter == b.locationCounter &&
+         a.variableCounter == b.variableCounter && a.image == b.image &&
+         a.resolved == b.resolved && a.fixupMessage == b.fixupMessage;
+}
+
+// An INCL name may only reach the include file beside the source.
+bool LeavesTheWorkDir(const uint8_t* data, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (data[i] == '/' || data[i] == '\\' || data[i] == ':' ||
+        (data[i] == '.' && i + 1 < size && data[i + 1] == '.'))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/tuko-fuzz-XXXXXX";
+  WorkDir = mkdtemp(pattern);
+  ThePrinter().SetTarget("/dev/null");
+  FILE* include = std::fopen((WorkDir + "/INC.KTF").c_str(), "wb");
+  std::fputs("INCLAB   NOP\r\n         LDAA #INCLAB\r\n", include);
+  std::fclose(include);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (LeavesTheWorkDir(data, size)) return 0;
+  const std::string path = WorkDir + "/T.KTF";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  const Outcome plain = AssembleOnce(path, false);
+  const Outcome listed = AssembleOnce(path, true);
+  if (!Same(plain, listed)) {
+    std::fprintf(stderr, "plain and listed runs differ:\n  %d line %d %s\n  %d line %d %s\n",
+                 plain.noError, plain.errorLine, plain.messages.c_str(), listed.noError,
+                 listed.errorLine, listed.messages.c_str());
+    std::abort();
+  }
+  return 0;
+}
