@@ -99,7 +99,8 @@ void ResolveFixups(const NameTable& names, FixupList& list, CodeBuffer& buffer,
         PatchWord(buffer, f->Mark(), address);
         break;
       case FixupBranch: {
-        int offset = int(address) - int(f->location) - 1;
+        // Addresses wrap, so the distance is taken modulo 65536, as for a known target.
+        int offset = int16_t(uint16_t(address - f->location - 1));
         if (offset >= -128 && offset <= 126) PatchByte(buffer, f->Mark(), uint8_t(offset & 0xFF));
         else fail(Framed("Branch auf ", f->name, " zu lang"));
         break;

@@ -103,6 +103,15 @@ TEST(Branches, DistancesAtTheLimits) {
   Assembled bitY = Assemble(Lines({"BRSET 0,Y,1,FWD", "DS 126", "FWD NOP"}));
   ASSERT_TRUE(bitY.ok) << bitY.lines.Get(5);
   EXPECT_EQ(bitY.bytes.substr(4 * 3, 2), "7E");
+
+  // Addresses wrap at $FFFF, for known targets and fixups alike.
+  EXPECT_EQ(Assemble(Lines({"ORG $FFF0", "BRA $0005"})).bytes, "20 13");
+  Assembled wrapFwd = Assemble(Lines({"ORG $FFF0", "BRA L", "L EQU $0005"}));
+  EXPECT_TRUE(wrapFwd.ok) << wrapFwd.lines.Get(5);
+  EXPECT_EQ(wrapFwd.bytes, "20 13");
+  Assembled wrapBack = Assemble(Lines({"BRA L", "L EQU $FFF0"}));
+  EXPECT_TRUE(wrapBack.ok) << wrapBack.lines.Get(5);
+  EXPECT_EQ(wrapBack.bytes, "20 EE");
 }
 
 TEST(Programs, ForwardReferencesArePatchedAtTheEnd) {

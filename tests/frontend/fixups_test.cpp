@@ -43,6 +43,8 @@ TEST(ResolveFixups, EachKindPatchedOrRefused) {
       {FixupBranch, 0x1080, {0x00}, "Branch auf ZIEL zu lang"},
       {FixupBranch, 0x1001 - 128, {0x80}, ""},
       {FixupBranch, 0x1001 - 129, {0x00}, "Branch auf ZIEL zu lang"},
+      // Far from the field, but near it across $FFFF/$0000: the address wraps.
+      {FixupBranch, 0x9001, {0x00}, "Branch auf ZIEL zu lang"},
   };
   for (const auto& c : cases) {
     Code code;
