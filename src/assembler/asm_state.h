@@ -89,6 +89,7 @@ struct AsmState {
   uint8_t YPrebyte = 0x18;
   bool Recognised = false;
   bool NoOperand = false;      // the statement takes no operand (for the label check)
+  bool LineIndented = false;   // blanks stand before the line's first word
   uint64_t WordKey = 0;        // the last word ReadWord read, packed for FindStatement
 
   // The printer channel's first failure in this run; the assembly goes on.
@@ -187,10 +188,11 @@ inline void NextNonBlankUpper(AsmState& s) {
 }
 
 // Reads the rest of the line up to its CR; its text is kept where it is used: in the
-// listing, and after a statement without operand for the label check.
+// listing, and after a statement without operand at the start of a line for the label
+// check.
 void KeepComment(AsmState& s);
 inline void ReadComment(AsmState& s) {
-  if (s.Listing || s.NoOperand) {
+  if (s.Listing || (s.NoOperand && !s.LineIndented)) {
     KeepComment(s);
     return;
   }

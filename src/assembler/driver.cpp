@@ -39,13 +39,14 @@ void PrintListLine(AsmState& s) {
   PrintListText(s, line);
 }
 
-// After a statement that takes no operand, a statement word at the start of the
-// comment shows a label spelled like a mnemonic ("ABA EQU 5"), which would otherwise
-// assemble the mnemonic and silently drop the rest.
+// A line that begins with a statement taking no operand, followed by a statement word,
+// shows a label spelled like a mnemonic ("ABA EQU 5"), which would otherwise assemble
+// the mnemonic and silently drop the rest. An indented statement is taken as one: what
+// follows it is its comment ("  INX  INC POINTER").
 bool CommentIsStatement(const AsmState& s) {
   const std::string& c = s.LineComment;
-  size_t end = c.find_first_of(" ;");
-  std::string_view word = std::string_view(c).substr(0, end);
+  std::string word = c.substr(0, c.find_first_of(" ;"));
+  for (char& ch : word) ch = char(Upper(uint8_t(ch)));
   const Statement& st = FindStatement(word);
   if (st.instruction) return true;
   return st.pseudo && !PseudoTakesNoOperand(*st.pseudo) && !IsConditional(*st.pseudo);
@@ -69,7 +70,8 @@ void TryStatement(AsmState& s) {
   if (s.Recognised && s.CurrentChar != 13) {
     NextNonBlankUpper(s);
     ReadComment(s);
-    if (s.NoOperand && s.LineLabel.empty() && !s.Skipping && CommentIsStatement(s))
+    if (s.NoOperand && !s.LineIndented && s.LineLabel.empty() && !s.Skipping &&
+        CommentIsStatement(s))
       ReportError(s, "Befehlsname " + s.Mnemonic.String() + " als Label nicht erlaubt");
   }
 }
@@ -89,8 +91,20 @@ void AssembleLine(AsmState& s) {
     s.ListLine = HexWord(s.LocationCounter);
     s.ListLine += ": ";
   }
-  NextNonBlankUpper(s);
-  if (s.CurrentChar == 10) NextNonBlankUpper(s);
+  SourceState& source = s.Source;
+  AsmNextChar(s, source);
+  if (s.CurrentChar == ' ' || s.CurrentChar == 10) {
+    s.LineIndented = s.CurrentChar == ' ';
+    SkipBlankRun(s, source);
+    if (s.CurrentChar == 10) {
+      AsmNextChar(s, source);
+      s.LineIndented = s.CurrentChar == ' ';
+      SkipBlankRun(s, source);
+    }
+  } else {
+    s.LineIndented = false;
+  }
+  s.CurrentChar = Upper(s.CurrentChar);
   s.LineNumber = s.Source.InInclude ? s.Source.IncludeFromLine : s.Source.MainLine;
   s.LineFileNumber = s.Source.InInclude ? s.Source.IncludeLine : s.Source.MainLine;
   // The end of the text is no source line of the listing.

@@ -312,9 +312,10 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   if (LookupName(s.Names, MakeNameKey(s.LastLabelName), kind, value)) return;
   value = 0;
   s.UnknownLabel = true;
-  // A label spelled like a statement can never be defined, so the reference could
-  // only fail at the end, without a line.
-  if (IsStatementWord(s.LastLabelName.View()))
+  // In a file a label spelled like a statement can never be defined, so the reference
+  // could only fail at the end, without a line. A block's names may still come from
+  // its program.
+  if (s.Mode == AsmModeFile && IsStatementWord(s.LastLabelName.View()))
     ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) +
                        " als Label nicht erlaubt");
 }
@@ -531,7 +532,8 @@ struct QuickResult {
     r.named = true;
     if (!LookupName(s.Names, MakeNameKey(r.lastName), kind, found)) {
       // A label spelled like a statement is an error the general way reports.
-      if (IsStatementKey(PackedWord(r.lastName.text, r.lastName.length))) return false;
+      if (s.Mode == AsmModeFile && IsStatementKey(PackedWord(r.lastName.text, r.lastName.length)))
+        return false;
       r.unknown = true;
       found = 0;
     }

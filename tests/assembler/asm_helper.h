@@ -29,7 +29,8 @@ inline std::string HexBytes(const CodeBuffer& code) {
 }
 
 // Lines are joined with CR LF. `dir` receives include files when a test needs them.
-inline Assembled Assemble(const std::string& text, TempDir* dir = nullptr) {
+inline Assembled Assemble(const std::string& text, TempDir* dir = nullptr,
+                          AsmMode mode = AsmModeFile) {
   TempDir own;
   TempDir& d = dir ? *dir : own;
   d.Write("T.KTF", text);
@@ -42,7 +43,7 @@ inline Assembled Assemble(const std::string& text, TempDir* dir = nullptr) {
   ResetCodeBuffer(code);
   bool ended = false, listing = false;
   uint16_t lc = 0, vc = 0;
-  AssembleSource(AsmModeFile, ended, listing, source, names, fixups, code, lc, vc);
+  AssembleSource(mode, ended, listing, source, names, fixups, code, lc, vc);
   CloseSource(source);
   if (!source.NoError) {
     r.lines = source.Messages;

@@ -70,6 +70,7 @@ const ErrorRow ErrorRows[] = {
     {Lines({"ORG $FFF0", "DS 17"}), 2, "Code l\x84uft \x81" "ber $FFFF hinaus"},
     {Lines({"ABA EQU 5"}), 1, "Befehlsname ABA als Label nicht erlaubt"},
     {Lines({"NOP LDAA #1"}), 1, "Befehlsname NOP als Label nicht erlaubt"},
+    {Lines({"aba equ 5"}), 1, "Befehlsname ABA als Label nicht erlaubt"},
     {Lines({"LDAA EQU"}), 1, "Befehlsname EQU als Label nicht erlaubt"},
     {Lines({"STR '" + std::string(80, 'A') + "'"}), 1, "String zu lang (h\x94" "chstens 79 Zeichen)"},
     {Lines({"NOP", std::string("NOP") + '\0' + "NOP"}), 2, "Zeichen mit Code 0 im Text nicht erlaubt"},
@@ -101,6 +102,23 @@ TEST(Errors, UnresolvableForwardReferences) {
     Assembled a = Assemble(std::string(source) + "\r\n");
     EXPECT_FALSE(a.ok) << source;
     EXPECT_EQ(a.lines.Get(5), message) << source;
+  }
+}
+
+// In a file a name spelled like a statement can never be defined: its reference fails
+// at its own line. A block of a Pascal or Basic program may name one of the program's
+// labels so (TEST, NEG): the reference waits for its fixup like any other.
+TEST(Errors, ReferenceSpelledLikeAStatement) {
+  const std::string source = Lines({"  JMP TEST", "  BRA NEG", "  ENDASS"});
+  Assembled file = Assemble(source);
+  EXPECT_FALSE(file.ok);
+  EXPECT_EQ(file.lines.Get(1), "Fehler in Zeile : 1");
+  EXPECT_EQ(file.lines.Get(6), "Befehlsname TEST als Label nicht erlaubt");
+  for (AsmMode mode : {AsmModePascal, AsmModeBasic}) {
+    Assembled block = Assemble(source, nullptr, mode);
+    EXPECT_FALSE(block.ok) << int(mode);
+    EXPECT_EQ(block.lines.Get(6), "") << int(mode);
+    EXPECT_EQ(block.lines.Get(5), "TEST nicht deklariert") << int(mode);
   }
 }
 

@@ -35,6 +35,9 @@ const ProgramRow Programs[] = {
     {Lines({"LOOP NOP", "BRA LOOP"}), "01 20 FD"},
     {Lines({"  LOOP NOP", "BRA LOOP"}), "01 20 FD"},          // a label may be indented
     {Lines({"NOP LOOP", "NOP"}), "01 01"},                   // LOOP is a comment here
+    // An indented statement without operand: the rest of its line is the comment,
+    // statement words included.
+    {Lines({"  INX  INC POINTER", "  RTS CLRA", "  NOP LDAA #1"}), "08 39 01"},
     {Lines({"LOOP", "BRA LOOP"}), "20 FE"},                  // a label alone on its line
     {Lines({"ORG $8000", "HERE EQU *", "LDX #HERE"}), "CE 80 00"},
     {Lines({"ORG $20", "A LDAA A"}), "B6 00 20"},  // defined at the end of its line
