@@ -17,12 +17,17 @@ namespace {
 // The settings a pseudo-operation is allowed in.
 constexpr uint8_t F = 1 << AsmModeFile, P = 1 << AsmModePascal, B = 1 << AsmModeBasic;
 
+// The listing line may break before every further byte, a word's second one included,
+// so that no line holds more than the five bytes its field shows.
 void DataBytes(AsmState& s, bool words) {
   for (;;) {
     ParseOperand(s, s.OperandValue, s.WideOperand);
     if (s.UnknownLabel) NoteForwardReference(s, words ? 1 : 0);
-    if (words) EmitOperandWord(s, s.OperandValue);
-    else EmitOperandByte(s, uint8_t(s.OperandValue));  // no range check
+    if (words) {
+      EmitOperandByte(s, uint8_t(s.OperandValue >> 8));
+      BreakListLine(s);
+    }
+    EmitOperandByte(s, uint8_t(s.OperandValue));  // no range check
     if (s.CurrentChar != ',' || !NoError(s)) return;
     AppendOperand(s, ',');
     BreakListLine(s);

@@ -188,7 +188,7 @@ class Listing : public ::testing::Test {
 TEST_F(Listing, ColumnsBytesAndValues) {
   Assembled a = Assemble(Lines({"LISTP", "START LDAA #$41 load A", "CNT EQU $1234",
                                 "BYTES FCB 1,2,3,4,5,6,7", "LDX LATER", "NOLIST", "NOP",
-                                "LISTP", "LATER RTS", "DW 1,2,3,4"}));
+                                "LISTP", "LATER RTS", "DW 1,2,3,4", "DW $1234,LATER,3"}));
   ASSERT_TRUE(a.ok);
   std::vector<std::string> out = Printed();
   auto padded = [](std::string s) { return s + std::string(48 - std::min<size_t>(48, s.size()), ' '); };
@@ -204,9 +204,11 @@ TEST_F(Listing, ColumnsBytesAndValues) {
       // NOLIST and the NOP under it are not printed.
       padded(std::string(32, ' ') + "LISTP "),
       padded("000D: 39             LATER      RTS   "),
-      // Words: the line breaks once it has reached 20 characters, and shows five bytes.
-      "000E: 00 01 00 02 00 03 ",
-      padded("0014: 00 04                     DW    1,2,3,4 "),
+      // Words break like bytes, inside a word too: five bytes a line, none cut off.
+      "000E: 00 01 00 02 00 ",
+      padded("0013: 03 00 04                  DW    1,2,3,4 "),
+      "0016: 12 34 00 0D 00 ",
+      padded("001B: 03                        DW    $1234,LATER,3 "),
   };
   EXPECT_EQ(out, expected);
 }
