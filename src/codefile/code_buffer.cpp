@@ -171,9 +171,22 @@ std::string CodePathFor(const FileSelection& files) {
   return ResolvePath(path + (lower ? ".kbf" : ".KBF"));
 }
 
+namespace {
+
+// The source's name with its extension replaced by KBF; a name without one gets ".KBF",
+// as the path of the file written does.
+std::string CodeNameFor(const std::string& textName) {
+  size_t dot = textName.rfind('.');
+  size_t separator = textName.find_last_of("\\/:");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+    return textName + ".KBF";
+  return textName.substr(0, dot + 1) + "KBF";
+}
+
+}  // namespace
+
 bool SaveCodeFile(Screen* screen, FileSelection& files, MessageLines& lines, CodeBuffer& buffer) {
-  size_t keep = files.TextName.size() >= 3 ? files.TextName.size() - 3 : 0;
-  files.CodeName = Cut(files.TextName.substr(0, keep) + "KBF", FileNameMax);
+  files.CodeName = Cut(CodeNameFor(files.TextName), FileNameMax);
   std::string path = CodePathFor(files);
   std::string error;
   if (!WriteCodeFile(buffer, path, error)) {

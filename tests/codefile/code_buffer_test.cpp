@@ -232,6 +232,27 @@ TEST(SaveCodeFile, NamesTheFileAfterTheSourceAndChoosesIt) {
   EXPECT_EQ(t.Read("blink.kbf").size(), 256u);
 }
 
+TEST(SaveCodeFile, TheCodeNameIsTheNameOfTheFileWritten) {
+  const std::pair<const char*, const char*> names[] = {
+      {"PROG.KTF", "PROG.KBF"}, {"PROG", "PROG.KBF"}, {"X.PA", "X.KBF"}, {"A.B/PROG", "A.B/PROG.KBF"}};
+  for (const auto& [text, code] : names) {
+    TempDir t;
+    std::filesystem::create_directory(t.Path("A.B"));
+    FileSelection files;
+    files.TextName = text;
+    files.TextPath = t.Path(text);
+    files.TextChosen = true;
+    MessageLines lines;
+    CodeBuffer b;
+    ResetCodeBuffer(b);
+    uint16_t lc = 0;
+    Fill(b, lc, 1);
+    ASSERT_TRUE(SaveCodeFile(nullptr, files, lines, b)) << text;
+    EXPECT_EQ(files.CodeName, code);
+    EXPECT_EQ(files.CodePath, t.Path(code));
+  }
+}
+
 TEST(SaveCodeFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
   TempDir t;
   t.Write("P.KBF", "old code");
