@@ -396,7 +396,10 @@ TEST(Programs, LinesAcrossTheBordersOfTheReadersBuffer) {
       const size_t start = 65536 - length + into;
       std::string text = before;
       while (start - text.size() > ruler.size() + 4) text += ruler;
-      text += ";" + std::string(start - text.size() - 3, '=') + "\r\n";
+      const size_t rest = start - text.size() - 3;
+      text += ';';
+      text.append(rest, '=');
+      text += "\r\n";
       text += row.line + "\r\n" + after;
       Assembled far = Assemble(text);
       EXPECT_TRUE(far.ok) << row.line << " @" << into << ": " << far.lines.Get(6)
