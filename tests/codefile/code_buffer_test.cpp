@@ -1,8 +1,12 @@
 #include "codefile/code_buffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "codefile/runtime_entries.h"
@@ -211,6 +215,34 @@ TEST(KbfFile, OddFiles) {
   std::string error;
   EXPECT_FALSE(ReadCodeFile(r, "/nonexistent/X.KBF", "X.KBF", error));
   EXPECT_EQ(error, "File X.KBF nicht vorhanden");
+}
+
+// A disk that fills up halfway through the file: the write fails as such, and the old
+// code file stays whole. The child process runs under a file size limit.
+TEST(WriteCodeFile, AWriteThatFailsHalfwayKeepsTheOldFile) {
+  TempDir t;
+  t.Write("P.KBF", "old code");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    CodeBuffer b;
+    ResetCodeBuffer(b);
+    uint16_t lc = 0;
+    Fill(b, lc, 4000);
+    std::string error;
+    bool written = WriteCodeFile(b, t.Path("P.KBF"), error);
+    _exit(!written && error == "Schreibfehler" ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(t.Read("P.KBF"), "old code");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(t.Dir())) files += !entry.is_directory();
+  EXPECT_EQ(files, 1);  // no temporary file left behind
 }
 
 TEST(SaveCodeFile, NamesTheFileAfterTheSourceAndChoosesIt) {
