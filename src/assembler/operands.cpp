@@ -312,12 +312,6 @@ void ParseLabelReference(AsmState& s, uint16_t& value) {
   if (LookupName(s.Names, MakeNameKey(s.LastLabelName), kind, value)) return;
   value = 0;
   s.UnknownLabel = true;
-  // In a file a label spelled like a statement can never be defined, so the reference
-  // could only fail at the end, without a line. A block's names may still come from
-  // its program.
-  if (s.Mode == AsmModeFile && IsStatementWord(s.LastLabelName.View()))
-    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) +
-                       " als Label nicht erlaubt");
 }
 
 void ParseFactor(AsmState& s, uint16_t& value) {
@@ -531,9 +525,6 @@ struct QuickResult {
     uint16_t found = 0;
     r.named = true;
     if (!LookupName(s.Names, MakeNameKey(r.lastName), kind, found)) {
-      // A label spelled like a statement is an error the general way reports.
-      if (s.Mode == AsmModeFile && IsStatementKey(PackedWord(r.lastName.text, r.lastName.length)))
-        return false;
       r.unknown = true;
       found = 0;
     }
@@ -630,6 +621,14 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
     return;
   }
   if (!NoError(s)) return;
+  // In a file a label spelled like a statement can never be defined, so its fixup could
+  // only fail at the end, without a line. A block's names may still come from its
+  // program.
+  if (s.Mode == AsmModeFile && IsStatementWord(s.LastLabelName.View())) {
+    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) +
+                       " als Label nicht erlaubt");
+    return;
+  }
   const FixupOrigin origin{s.LineNumber, s.LineFileNumber, s.Source.InInclude};
   AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code, origin);
 }

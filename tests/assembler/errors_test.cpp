@@ -105,8 +105,8 @@ TEST(Errors, UnresolvableForwardReferences) {
   }
 }
 
-// In a file a name spelled like a statement can never be defined: its reference fails
-// at its own line. A block of a Pascal or Basic program may name one of the program's
+// In a file a name spelled like a statement can never be defined: a reference that
+// would wait for its fixup fails at its own line. A block of a Pascal or Basic program may name one of the program's
 // labels so (TEST, NEG): the reference waits for its fixup like any other.
 TEST(Errors, ReferenceSpelledLikeAStatement) {
   const std::string source = Lines({"  JMP TEST", "  BRA NEG", "  ENDASS"});
@@ -114,6 +114,11 @@ TEST(Errors, ReferenceSpelledLikeAStatement) {
   EXPECT_FALSE(file.ok);
   EXPECT_EQ(file.lines.Get(1), "Fehler in Zeile : 1");
   EXPECT_EQ(file.lines.Get(6), "Befehlsname TEST als Label nicht erlaubt");
+  // Where no fixup would be recorded, the name is an unknown label like any other.
+  EXPECT_EQ(Assemble(Lines({"X EQU NOP"})).lines.Get(6), "keine FORWARD-Referenz erlaubt");
+  Assembled skipped = Assemble(Lines({"  IF NOP", "  INX", "  ENDIF", "  DEX"}));
+  EXPECT_TRUE(skipped.ok) << skipped.lines.Get(6);
+  EXPECT_EQ(skipped.bytes, "09");
   for (AsmMode mode : {AsmModePascal, AsmModeBasic}) {
     Assembled block = Assemble(source, nullptr, mode);
     EXPECT_FALSE(block.ok) << int(mode);
