@@ -245,19 +245,25 @@ TEST(WriteCodeFile, AWriteThatFailsHalfwayKeepsTheOldFile) {
   EXPECT_EQ(files, 1);  // no temporary file left behind
 }
 
-TEST(SaveCodeFile, NamesTheFileAfterTheSourceAndChoosesIt) {
-  TempDir t;
-  t.Write("blink.ktf", "");
-  FileSelection files;
-  files.TextName = UpperCase(t.Path("blink.ktf"));
-  files.TextPath = t.Path("blink.ktf");
+// Saves `count` bytes as the code file of the source `textName` at `textPath`.
+bool SaveFor(FileSelection& files, const std::string& textName, const std::string& textPath,
+             int count) {
+  files.TextName = textName;
+  files.TextPath = textPath;
   files.TextChosen = true;
   MessageLines lines;
   CodeBuffer b;
   ResetCodeBuffer(b);
   uint16_t lc = 0;
-  Fill(b, lc, 3);
-  ASSERT_TRUE(SaveCodeFile(nullptr, files, lines, b));
+  Fill(b, lc, count);
+  return SaveCodeFile(nullptr, files, lines, b);
+}
+
+TEST(SaveCodeFile, NamesTheFileAfterTheSourceAndChoosesIt) {
+  TempDir t;
+  t.Write("blink.ktf", "");
+  FileSelection files;
+  ASSERT_TRUE(SaveFor(files, UpperCase(t.Path("blink.ktf")), t.Path("blink.ktf"), 3));
   EXPECT_EQ(files.CodeName, UpperCase(t.Path("blink.KBF")));
   EXPECT_EQ(files.CodePath, t.Path("blink.kbf"));
   EXPECT_TRUE(files.CodeChosen);
@@ -271,15 +277,7 @@ TEST(SaveCodeFile, TheCodeNameIsTheNameOfTheFileWritten) {
     TempDir t;
     std::filesystem::create_directory(t.Path("A.B"));
     FileSelection files;
-    files.TextName = text;
-    files.TextPath = t.Path(text);
-    files.TextChosen = true;
-    MessageLines lines;
-    CodeBuffer b;
-    ResetCodeBuffer(b);
-    uint16_t lc = 0;
-    Fill(b, lc, 1);
-    ASSERT_TRUE(SaveCodeFile(nullptr, files, lines, b)) << text;
+    ASSERT_TRUE(SaveFor(files, text, t.Path(text), 1)) << text;
     EXPECT_EQ(files.CodeName, code);
     EXPECT_EQ(files.CodePath, t.Path(code));
   }
