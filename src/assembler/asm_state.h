@@ -89,7 +89,6 @@ struct AsmState {
   uint8_t YPrebyte = 0x18;
   bool Recognised = false;
   bool NoOperand = false;      // the statement takes no operand (for the label check)
-  bool LineIndented = false;   // blanks stand before the line's first word
   uint64_t WordKey = 0;        // the last word ReadWord read, packed for FindStatement
 
   // The printer channel's first failure in this run; the assembly goes on.
@@ -188,11 +187,10 @@ inline void NextNonBlankUpper(AsmState& s) {
 }
 
 // Reads the rest of the line up to its CR; its text is kept where it is used: in the
-// listing, and after a statement without operand at the start of a line for the label
-// check.
+// listing, and after a statement without operand for the label check.
 void KeepComment(AsmState& s);
 inline void ReadComment(AsmState& s) {
-  if (s.Listing || (s.NoOperand && !s.LineIndented)) {
+  if (s.Listing || s.NoOperand) {
     KeepComment(s);
     return;
   }
@@ -244,12 +242,5 @@ const Statement& FindStatement(std::string_view word);
 uint64_t PackWord(std::string_view word);
 // The statement of a packed word.
 const Statement& FindStatement(uint64_t key);
-
-// True when the (packed) word names an instruction or a pseudo-operation.
-inline bool IsStatementKey(uint64_t key) {
-  const Statement& st = FindStatement(key);
-  return st.instruction || st.pseudo;
-}
-inline bool IsStatementWord(std::string_view word) { return IsStatementKey(PackWord(word)); }
 
 }  // namespace tuko

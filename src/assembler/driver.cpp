@@ -52,6 +52,27 @@ bool CommentIsStatement(const AsmState& s) {
   return st.pseudo && !PseudoTakesNoOperand(*st.pseudo) && !IsConditional(*st.pseudo);
 }
 
+// Whether the line just read, up to its end, began with a blank. Its first character
+// follows the previous CR in the line history (a LF is not recorded there). Asked only
+// when a line looks like a label spelled like a mnemonic, so the walk back costs nothing
+// on the common path. A line longer than the history counts as indented.
+bool LineIndented(SourceState& source) {
+  SyncHistory(source);
+  const LineHistory& h = source.History;
+  int left = int(std::min<int64_t>(h.filled, HistorySize));
+  int p = h.position;
+  auto back = [&p] { p = p == 0 ? HistorySize - 1 : p - 1; };
+  back();
+  --left;  // the CR (or the end-of-text 0) that ended the line
+  char first = 0;
+  for (; left > 0; --left) {
+    back();
+    if (h.text[p] == '\r') return first == ' ';
+    first = h.text[p];
+  }
+  return true;
+}
+
 void TryStatement(AsmState& s) {
   s.Recognised = true;
   const Statement& st = FindStatement(s.WordKey);
@@ -70,8 +91,8 @@ void TryStatement(AsmState& s) {
   if (s.Recognised && s.CurrentChar != 13) {
     NextNonBlankUpper(s);
     ReadComment(s);
-    if (s.NoOperand && !s.LineIndented && s.LineLabel.empty() && !s.Skipping &&
-        CommentIsStatement(s))
+    if (s.NoOperand && s.LineLabel.empty() && !s.Skipping && CommentIsStatement(s) &&
+        !LineIndented(s.Source))
       ReportError(s, "Befehlsname " + s.Mnemonic.String() + " als Label nicht erlaubt");
   }
 }
@@ -91,20 +112,8 @@ void AssembleLine(AsmState& s) {
     s.ListLine = HexWord(s.LocationCounter);
     s.ListLine += ": ";
   }
-  SourceState& source = s.Source;
-  AsmNextChar(s, source);
-  if (s.CurrentChar == ' ' || s.CurrentChar == 10) {
-    s.LineIndented = s.CurrentChar == ' ';
-    SkipBlankRun(s, source);
-    if (s.CurrentChar == 10) {
-      AsmNextChar(s, source);
-      s.LineIndented = s.CurrentChar == ' ';
-      SkipBlankRun(s, source);
-    }
-  } else {
-    s.LineIndented = false;
-  }
-  s.CurrentChar = Upper(s.CurrentChar);
+  NextNonBlankUpper(s);
+  if (s.CurrentChar == 10) NextNonBlankUpper(s);
   s.LineNumber = s.Source.InInclude ? s.Source.IncludeFromLine : s.Source.MainLine;
   s.LineFileNumber = s.Source.InInclude ? s.Source.IncludeLine : s.Source.MainLine;
   // The end of the text is no source line of the listing.

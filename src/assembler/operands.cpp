@@ -621,14 +621,6 @@ void NoteForwardReference(AsmState& s, uint8_t kind) {
     return;
   }
   if (!NoError(s)) return;
-  // In a file a label spelled like a statement can never be defined, so its fixup could
-  // only fail at the end, without a line. A block's names may still come from its
-  // program.
-  if (s.Mode == AsmModeFile && IsStatementWord(s.LastLabelName.View())) {
-    ReportError(s, "Befehlsname " + std::string(s.LastLabelName.View()) +
-                       " als Label nicht erlaubt");
-    return;
-  }
   const FixupOrigin origin{s.LineNumber, s.LineFileNumber, s.Source.InInclude};
   AddFixup(s.Fixups, s.LastLabelName, s.LocationCounter, kind, s.Code, origin);
 }

@@ -71,7 +71,7 @@ const ErrorRow ErrorRows[] = {
     {Lines({"ABA EQU 5"}), 1, "Befehlsname ABA als Label nicht erlaubt"},
     {Lines({"NOP LDAA #1"}), 1, "Befehlsname NOP als Label nicht erlaubt"},
     {Lines({"aba equ 5"}), 1, "Befehlsname ABA als Label nicht erlaubt"},
-    {Lines({"LDAA EQU"}), 1, "Befehlsname EQU als Label nicht erlaubt"},
+    {Lines({"  NOP"}) + "ABA EQU 5", 2, "Befehlsname ABA als Label nicht erlaubt"},  // no line end
     {Lines({"STR '" + std::string(80, 'A') + "'"}), 1, "String zu lang (h\x94" "chstens 79 Zeichen)"},
     {Lines({"NOP", std::string("NOP") + '\0' + "NOP"}), 2, "Zeichen mit Code 0 im Text nicht erlaubt"},
     {Lines({"NOP", "LDAA #" + std::string(10000, '9')}), 2, "Zahl zu gross"},
@@ -91,6 +91,7 @@ TEST(Errors, EachEndsWithItsMessageAtItsLine) {
 // Forward references that fail when they are resolved report through line 5.
 const std::pair<const char*, const char*> FixupRows[] = {
     {"LDAA NEVER", "NEVER nicht deklariert"},
+    {"LDAA EQU", "EQU nicht deklariert"},  // a name spelled like a statement
     {"LOOP: NOP\r\nBRA LOOP", "LOOP nicht deklariert"},  // the colon is part of the name
     {"LDAA #LATER\r\nLATER EQU 256", "Adresse von LATER nicht DIR"},
     {"LDAA LATER,X\r\nLATER EQU 256", "Adresse von LATER nicht IND,X bzw IND,Y"},
@@ -105,26 +106,22 @@ TEST(Errors, UnresolvableForwardReferences) {
   }
 }
 
-// In a file a name spelled like a statement can never be defined: a reference that
-// would wait for its fixup fails at its own line. A block of a Pascal or Basic program may name one of the program's
-// labels so (TEST, NEG): the reference waits for its fixup like any other.
+// A name spelled like a statement cannot be defined in a file, but a reference to one
+// is an unknown label like any other: it waits for its fixup and fails at the end at
+// its own line. A block of a Pascal or Basic program may name a label of its program so
+// (TEST, NEG), which the compiler defines.
 TEST(Errors, ReferenceSpelledLikeAStatement) {
   const std::string source = Lines({"  JMP TEST", "  BRA NEG", "  ENDASS"});
-  Assembled file = Assemble(source);
-  EXPECT_FALSE(file.ok);
-  EXPECT_EQ(file.lines.Get(1), "Fehler in Zeile : 1");
-  EXPECT_EQ(file.lines.Get(6), "Befehlsname TEST als Label nicht erlaubt");
-  // Where no fixup would be recorded, the name is an unknown label like any other.
+  for (AsmMode mode : {AsmModeFile, AsmModePascal, AsmModeBasic}) {
+    Assembled a = Assemble(source, nullptr, mode);
+    EXPECT_FALSE(a.ok) << int(mode);
+    EXPECT_EQ(a.lines.Get(6), "") << int(mode);
+    EXPECT_EQ(a.lines.Get(5), "TEST nicht deklariert") << int(mode);
+  }
   EXPECT_EQ(Assemble(Lines({"X EQU NOP"})).lines.Get(6), "keine FORWARD-Referenz erlaubt");
   Assembled skipped = Assemble(Lines({"  IF NOP", "  INX", "  ENDIF", "  DEX"}));
   EXPECT_TRUE(skipped.ok) << skipped.lines.Get(6);
   EXPECT_EQ(skipped.bytes, "09");
-  for (AsmMode mode : {AsmModePascal, AsmModeBasic}) {
-    Assembled block = Assemble(source, nullptr, mode);
-    EXPECT_FALSE(block.ok) << int(mode);
-    EXPECT_EQ(block.lines.Get(6), "") << int(mode);
-    EXPECT_EQ(block.lines.Get(5), "TEST nicht deklariert") << int(mode);
-  }
 }
 
 TEST(Errors, BinaryGarbageNeverCrashes) {

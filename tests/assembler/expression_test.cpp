@@ -58,7 +58,7 @@ const ExpressionRow ExpressionRows[] = {
     {"LDX #KNOWN/0", "", "Division durch 0 verboten"},
     {"LDX #1+", "", "Operand nicht erlaubt"},
     {"LDX #1++2", "", "Operand nicht erlaubt"},
-    {"LDX ABA", "", "Befehlsname ABA als Label nicht erlaubt"},
+    {"LDX ABA", "", "ABA nicht deklariert"},
     {"LDX #LATER+1", "", "kein Rechenausdruck mit unbekanntem Label erlaubt"},
     {"LDX #1-LATER", "", "kein Rechenausdruck mit unbekanntem Label erlaubt"},
     {"LDX <KNOWN", "FE 12 34", ""},

@@ -38,6 +38,7 @@ const ProgramRow Programs[] = {
     // An indented statement without operand: the rest of its line is the comment,
     // statement words included.
     {Lines({"  INX  INC POINTER", "  RTS CLRA", "  NOP LDAA #1"}), "08 39 01"},
+    {Lines({"NOP"}) + "  INX  INC POINTER", "01 08"},  // no line end
     {Lines({"LOOP", "BRA LOOP"}), "20 FE"},                  // a label alone on its line
     {Lines({"ORG $8000", "HERE EQU *", "LDX #HERE"}), "CE 80 00"},
     {Lines({"ORG $20", "A LDAA A"}), "B6 00 20"},  // defined at the end of its line
