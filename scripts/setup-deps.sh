@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and testing TUKO needs on a Debian machine, when missing.
+# Installs what building and testing TUKO needs on a Debian machine, when missing; the
+# packages named as arguments too.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libncurses-dev
-      googletest libgtest-dev libgmock-dev libbenchmark-dev tmux)
+      googletest libgtest-dev libgmock-dev libbenchmark-dev tmux "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
