@@ -61,6 +61,7 @@ const ExpressionRow ExpressionRows[] = {
     {"LDX ABA", "", "ABA nicht deklariert"},
     {"LDX #LATER+1", "", "kein Rechenausdruck mit unbekanntem Label erlaubt"},
     {"LDX #1-LATER", "", "kein Rechenausdruck mit unbekanntem Label erlaubt"},
+    {"LDX #LATER+KNOWN", "", "kein Rechenausdruck mit unbekanntem Label erlaubt"},  // stays unknown
     {"LDX <KNOWN", "FE 12 34", ""},
 };
 
