@@ -26,6 +26,8 @@ struct Outcome {
   std::string image;
   bool resolved = false;
   std::string fixupMessage;
+
+  bool operator==(const Outcome&) const = default;
 };
 
 Outcome AssembleOnce(const std::string& path, bool listing) {
@@ -49,13 +51,6 @@ Outcome AssembleOnce(const std::string& path, bool listing) {
   o.load = code.LoadAddress;
   for (uint32_t i = 0; i < HeldBytes(code); ++i) o.image += char(ImageByte(code, i));
   return o;
-}
-
-bool Same(const Outcome& a, const Outcome& b) {
-  return a.noError == b.noError && a.errorLine == b.errorLine && a.messages == b.messages &&
-         a.load == b.load && a.locationCounter == b.locationCounter &&
-         a.variableCounter == b.variableCounter && a.image == b.image &&
-         a.resolved == b.resolved && a.fixupMessage == b.fixupMessage;
 }
 
 // An INCL name may only reach the include file beside the source.
@@ -87,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   const Outcome plain = AssembleOnce(path, false);
   const Outcome listed = AssembleOnce(path, true);
-  if (!Same(plain, listed)) {
+  if (plain != listed) {
     std::fprintf(stderr, "plain and listed runs differ:\n  %d line %d %s\n  %d line %d %s\n",
                  plain.noError, plain.errorLine, plain.messages.c_str(), listed.noError,
                  listed.errorLine, listed.messages.c_str());
