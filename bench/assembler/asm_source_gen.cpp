@@ -6,6 +6,8 @@
 //                                spread in blocks among declaration units
 //   asm_source_gen labels COUNT  COUNT labels in ascending order, each referenced
 //                                forward (a fixup) and backward (an expression)
+//   asm_source_gen numbers COUNT the lines of labels COUNT with a number for each
+//                                label: the same line work without the name table
 //   asm_source_gen plain LINES   LINES lines of comments, blank lines and skipped
 //                                instructions: no label, no code, for the memory check
 //
@@ -192,6 +194,22 @@ void Labels(long count) {
   }
 }
 
+// The lines of Labels(count), of the same length and shape, with a hexadecimal number
+// of as many characters where a label is named and no label defined: the DB line takes
+// its byte, the equate becomes a DS of no bytes. What a LABELS line costs beyond one of
+// these is its label work.
+void Numbers(long count) {
+  char buf[96];
+  Line("         ORG  $0100");
+  for (long n = 0; n < count; ++n) {
+    std::snprintf(buf, sizeof buf, "         DB   $0000%02lX          forward", n % 256);
+    Line(buf);
+    if (n == 0) std::snprintf(buf, sizeof buf, "         DS   0");
+    else std::snprintf(buf, sizeof buf, "         DS   $%06lX*0+0      backward", n - 1);
+    Line(buf);
+  }
+}
+
 // LINES lines inside one IF 0: comments, blank lines and instruction lines that are
 // read but not encoded.
 void Plain(long lines) {
@@ -216,9 +234,10 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "mix") == 0) Mix(std::atol(argv[2]), false);
   else if (argc >= 2 && std::strcmp(argv[1], "code") == 0) Mix(0, true);
   else if (argc >= 3 && std::strcmp(argv[1], "labels") == 0) Labels(std::atol(argv[2]));
+  else if (argc >= 3 && std::strcmp(argv[1], "numbers") == 0) Numbers(std::atol(argv[2]));
   else if (argc >= 3 && std::strcmp(argv[1], "plain") == 0) Plain(std::atol(argv[2]));
   else {
-    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT | plain LINES\n", stderr);
+    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT | numbers COUNT | plain LINES\n", stderr);
     return 2;
   }
   return 0;

@@ -25,10 +25,11 @@ printf '         NOP\r\n' > "$work/EMPTY.KTF"
 "$bin/asm_source_gen" mix 2000000 > "$work/MIX2M.KTF"
 "$bin/asm_source_gen" labels 50000 > "$work/LABELS.KTF"
 "$bin/asm_source_gen" labels 10000 > "$work/LABELS10K.KTF"
+"$bin/asm_source_gen" numbers 50000 > "$work/NUMBERS.KTF"
 "$bin/asm_source_gen" plain 200000 > "$work/PLAIN200K.KTF"
 "$bin/asm_source_gen" plain 2000000 > "$work/PLAIN2M.KTF"
 
-sources="EMPTY CODE MIX200K MIX2M LABELS LABELS10K PLAIN200K PLAIN2M"
+sources="EMPTY CODE MIX200K MIX2M LABELS LABELS10K NUMBERS PLAIN200K PLAIN2M"
 # The runs go round the sources, one run of each a round, so a slower phase of a shared
 # machine falls on all of them alike and the ratios between them hold.
 for i in $(seq "$runs"); do
@@ -62,7 +63,8 @@ done
 # (it grows with code and symbols, not with lines). EMPTY, a source of one line, is the
 # fixed cost of a run: starting the process and writing the code file safely. CODE holds
 # only instruction lines, which a 64 KiB image allows no more of; a LABELS line is also
-# set against one of them.
+# set against one of them. NUMBERS is LABELS with numbers for the labels: its lines
+# against MIX200K's are the part of the LABELS figure that is line work, not labels.
 awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
   END {
     printf "\nEMPTY    %.1f ms: start-up and code file\n", t["EMPTY"] / 1e6
@@ -72,6 +74,8 @@ awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
     printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
     big = (t["LABELS"] - t["EMPTY"]) / lines["LABELS"]
     small = (t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"]
+    printf "NUMBERS / MIX200K   %.2f a line (the LABELS lines without labels: their line work)\n",
+      ns["NUMBERS"] / ns["MIX200K"]
     printf "LABELS / LABELS10K  %.2f a line without the fixed cost (linear in labels: about 1)\n",
       big / small
     code = (t["CODE"] - t["EMPTY"]) / lines["CODE"]
