@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
   else if (argc >= 3 && std::strcmp(argv[1], "numbers") == 0) Numbers(std::atol(argv[2]));
   else if (argc >= 3 && std::strcmp(argv[1], "plain") == 0) Plain(std::atol(argv[2]));
   else {
-    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT | numbers COUNT | plain LINES\n", stderr);
+    std::fputs("usage: asm_source_gen mix LINES | code | labels COUNT | numbers COUNT"
+               " | plain LINES\n", stderr);
     return 2;
   }
   return 0;

@@ -72,10 +72,10 @@ awk '{ ns[$1] = $3 / $2; t[$1] = $3; lines[$1] = $2; kb[$1] = $4 }
       1000 / ns["MIX200K"], lines["MIX200K"] * 1000 / (t["MIX200K"] - t["EMPTY"])
     printf "MIX2M / MIX200K     %.2f a line (linear: about 1 or below)\n", ns["MIX2M"] / ns["MIX200K"]
     printf "LABELS / MIX200K    %.2f a line (target 2 at most)\n", ns["LABELS"] / ns["MIX200K"]
-    big = (t["LABELS"] - t["EMPTY"]) / lines["LABELS"]
-    small = (t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"]
     printf "NUMBERS / MIX200K   %.2f a line (the LABELS lines without labels: their line work)\n",
       ns["NUMBERS"] / ns["MIX200K"]
+    big = (t["LABELS"] - t["EMPTY"]) / lines["LABELS"]
+    small = (t["LABELS10K"] - t["EMPTY"]) / lines["LABELS10K"]
     printf "LABELS / LABELS10K  %.2f a line without the fixed cost (linear in labels: about 1)\n",
       big / small
     code = (t["CODE"] - t["EMPTY"]) / lines["CODE"]
