@@ -7,7 +7,7 @@
 
 #include "assembler/asm_state.h"
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

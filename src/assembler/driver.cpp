@@ -8,7 +8,7 @@
 #include "assembler/pseudo.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 

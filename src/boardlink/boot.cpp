@@ -3,7 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 

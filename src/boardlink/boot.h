@@ -9,7 +9,7 @@
 #include "boardlink/serial_port.h"
 #include "codefile/code_buffer.h"
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

@@ -2,7 +2,7 @@
 #include "boardlink/boot.h"
 
 #include "platform/clock.h"
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 

@@ -11,7 +11,7 @@
 
 #include "platform/screen.h"
 #include "platform/serial.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

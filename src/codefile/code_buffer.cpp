@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

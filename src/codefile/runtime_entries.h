@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

@@ -1,5 +1,5 @@
 // The frame, the message box and the progress figure.
-#include "shell/frame.h"
+#include "core/frame.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

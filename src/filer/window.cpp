@@ -5,7 +5,7 @@
 
 #include "filer/lists.h"
 #include "platform/files.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 namespace {

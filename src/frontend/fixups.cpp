@@ -2,7 +2,7 @@
 #include "frontend/fixups.h"
 
 #include "platform/printer.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 namespace {

@@ -11,7 +11,7 @@
 #include "frontend/board_real.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

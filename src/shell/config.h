@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

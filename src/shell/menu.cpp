@@ -8,7 +8,7 @@
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "shell/config.h"
-#include "shell/frame.h"
+#include "core/frame.h"
 
 namespace tuko {
 

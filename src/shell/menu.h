@@ -5,7 +5,7 @@
 
 #include "codefile/runtime_entries.h"
 #include "platform/screen.h"
-#include "shell/records.h"
+#include "core/records.h"
 
 namespace tuko {
 

@@ -1,4 +1,4 @@
-#include "shell/frame.h"
+#include "core/frame.h"
 
 #include <gtest/gtest.h>
 
