@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake -S . -B build-test -G Ninja -DTUKO_SANITIZE=ON -DTUKO_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# TUKO_JOBS caps the parallel jobs on a shared machine; by default every core works.
+jobs=${TUKO_JOBS:-$(nproc)}
+cmake --build build-test -j"$jobs"
+ctest --test-dir build-test --output-on-failure -j"$jobs"
