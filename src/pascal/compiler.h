@@ -1,0 +1,94 @@
+// The state of one Pascal translation and the parser procedures that share it: the
+// declarations, the expressions, the statements and the blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codefile/code_buffer.h"
+#include "frontend/pascal_scanner.h"
+#include "frontend/source.h"
+#include "pascal/emit.h"
+#include "pascal/symbols.h"
+
+namespace tuko {
+
+// A pointer type whose base type a TYPE section names before declaring it.
+struct PendingPointer {
+  std::string Name;
+  TypeDesc* Pointer = nullptr;
+};
+
+// A routine declared FORWARD: the jump its heading emitted, and the reservations of the
+// calls compiled before its body, to be patched with its frame size.
+struct ForwardRoutine {
+  std::string Name;
+  IdEntry* Entry = nullptr;
+  CodeMark JumpMark;
+  std::vector<CodeMark> Fixups;
+};
+
+// Deeper nesting than this is refused with a message instead of running the compiler's
+// own stack out.
+constexpr int MaxExpressionNesting = 200;
+
+struct PascalCompiler {
+  SourceState& Source;
+  EmitState Emit;
+  Symbols Sym;
+  IdEntry* Owner = nullptr;       // the routine (or main program) whose scope is read
+  uint16_t RoutineCounter = 0;
+  std::vector<PendingPointer> Pending;
+  bool InTypeSection = false;
+  std::vector<ForwardRoutine> Forwards;
+  int ExpressionNesting = 0;
+
+  explicit PascalCompiler(SourceState& source) : Source(source) {}
+};
+
+inline uint8_t Token(const PascalCompiler& c) { return c.Source.PascalToken; }
+inline void Next(PascalCompiler& c) { NextPascalToken(c.Source); }
+inline bool Ok(const PascalCompiler& c) { return c.Source.NoError; }
+inline void Error(PascalCompiler& c, std::string_view message) {
+  ReportError(c.Source, message);
+}
+// "'text' erwartet" unless the current token is `expected`; reads no token.
+void ExpectToken(PascalCompiler& c, uint8_t expected, std::string_view text);
+// Reads the next token when the current one is `token`.
+void Skip(PascalCompiler& c, uint8_t token);
+
+// Sets up the chain with the predefined names and the emitter at `start`.
+void StartTranslation(PascalCompiler& c, CodeBuffer& code, const RuntimeEntries& entries,
+                      uint16_t start);
+
+// Declarations.
+struct Constant {
+  uint8_t Code = CodeInteger;
+  uint16_t Value = 0;
+  std::string Text;    // a STRING constant
+};
+Constant ParseConstant(PascalCompiler& c);
+TypeDesc* ParseType(PascalCompiler& c);
+void ReadConstSection(PascalCompiler& c);
+void ReadTypeSection(PascalCompiler& c);
+void ReadVarSection(PascalCompiler& c);
+// Hands each label number of a LABEL section to `add`.
+void ReadLabelSection(PascalCompiler& c, std::vector<uint16_t>& labels);
+
+// Expressions.
+TypeDesc* Expression(PascalCompiler& c);
+TypeDesc* Selectors(PascalCompiler& c, TypeDesc* type);
+bool Coerce(PascalCompiler& c, const TypeDesc* target, TypeDesc*& source);
+void BooleanCondition(PascalCompiler& c);
+void CheckArithmetic(PascalCompiler& c, const TypeDesc* type);
+void CheckOrdinal(PascalCompiler& c, const TypeDesc* type);
+void ArgumentList(PascalCompiler& c, IdEntry& routine);
+// Pushes the address of a variable entry (the address it holds, for a VAR parameter).
+void PushAddressOf(PascalCompiler& c, const IdEntry& variable);
+// The caller's reservation of a routine's frame (and result) before its arguments;
+// `extra` is the result's size. For a FORWARD routine a placeholder to patch.
+void ReserveFrame(PascalCompiler& c, IdEntry& routine, uint16_t extra);
+
+}  // namespace tuko
