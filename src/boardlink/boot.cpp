@@ -40,7 +40,7 @@ bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& boot) {
   SerialDrain(port);
   departed[0] = MonotonicMs();
   for (int i = 0; i < BootBlockSize && !port.failed; ++i) {
-    if (i + 1 < BootBlockSize) {
+    if (i + 1 < BootBlockSize && SerialCheckEscape(port)) {
       SerialSendByte(port, ImageByte(boot, uint32_t(i + 1)));
       SerialDrain(port);
       departed[i + 1] = MonotonicMs();
@@ -62,6 +62,15 @@ bool Failed(BoardPort& port, MessageLines& lines, int line, const std::string& m
   if (port.failed) lines.Set(5, port.error);
   else lines.Set(line, message);
   return false;
+}
+
+// After a start command: the line is watched as long as a download's end is, and
+// whatever the started program sends is dropped; only a hang-up fails.
+bool StaysConnected(BoardPort& port) {
+  int64_t deadline = MonotonicMs() + AdapterLatencyMs + 2 * SerialByteMs(port);
+  for (int left; !port.failed && (left = int(deadline - MonotonicMs())) > 0;)
+    SerialReceiveWithin(port, left);
+  return !port.failed;
 }
 
 bool WaitForSystem(BoardPort& port, MessageLines& lines) {
@@ -132,18 +141,20 @@ bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, Messa
 
 void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
               MessageLines& lines, const HostSessionFn& hostSession) {
+  // The code file is read and checked first: one that cannot be sent leaves the board
+  // as it was.
+  CodeBuffer code;
+  std::string path = files.CodePath.empty() ? ResolvePath(files.CodeName) : files.CodePath;
+  if (!ReadFile(screen, code, path, files.CodeName)) {
+    lines.Set(5, "Fehler beim Einlesen von " + files.CodeName);
+    return;
+  }
   BoardPort port;
   if (!BootBoard(screen, port, config, lines)) return;
   // The monitor's first report; no time-out, but Esc leaves the wait.
   SerialReceiveByte(port);
   if (port.failed) {
     Failed(port, lines, 5, port.error);
-    return;
-  }
-  CodeBuffer code;
-  std::string path = files.CodePath.empty() ? ResolvePath(files.CodeName) : files.CodePath;
-  if (!ReadFile(screen, code, path, files.CodeName)) {
-    lines.Set(5, "Fehler beim Einlesen von " + files.CodeName);
     return;
   }
   lines.Set(3, "       Lade " + files.CodeName);
@@ -158,30 +169,37 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
   lines.Set(4, "        H(ostrechner");
   lines.Set(5, "        N(icht starten");
   ShowMessages(screen, lines);
+  screen.DropTypeAhead();
   int key = screen.ReadKey();
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  // Once the program runs it may talk; only a hang-up is a fault then.
   auto sendStart = [&] {
     SerialSendByte(port, CmdAddress);
     SerialSendWord(port, code.LoadAddress);
     SerialSendByte(port, CmdJump);
+    return SerialDrain(port);
   };
   if (key == 'S') {
-    sendStart();
-    lines.Set(3, "Programm gestartet...");
+    if (sendStart() && StaysConnected(port)) lines.Set(3, "Programm gestartet...");
   } else if (key == 'H') {
-    sendStart();
-    screen.ClrScr();
-    if (hostSession) {
-      if (hostSession(screen, port)) SerialSendByte(port, CmdQuit);
-    } else {
-      lines.Set(3, "Programm gestartet...");
-      lines.Set(4, "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar");
+    if (sendStart()) {
+      screen.ClrScr();
+      if (hostSession) {
+        if (hostSession(screen, port)) SerialSendByte(port, CmdQuit);
+      } else {
+        lines.Set(3, "Programm gestartet...");
+        lines.Set(4, "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar");
+      }
     }
   } else if (key == 'N') {
     SerialSendByte(port, CmdQuit);
   }
   SerialDrain(port);
-  if (port.failed) Failed(port, lines, 5, port.error);
+  if (port.failed) {
+    // No success line stands beside the failure.
+    if (lines.Get(3) == "Programm gestartet...") lines.Set(3, "");
+    Failed(port, lines, 5, port.error);
+  }
 }
 
 }  // namespace tuko

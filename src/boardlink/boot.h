@@ -23,9 +23,19 @@ constexpr int AdapterLatencyMs = 20;
 bool WaitForEcho(BoardPort& port, int tries, uint8_t expected);
 bool WaitForByte(BoardPort& port, int ms, uint8_t expected);
 
+// The message of a download during which the board sent something.
+extern const char* const DownloadDisturbed;
+
+// After a download, before anything else is sent: waits until every byte has left the
+// port and looks at the line for the adapter's latency and two byte times. The board
+// sends nothing while it takes records; a byte from it (a board reset into bootstrap
+// mode sends a break), or a hang-up, fails the port with its message.
+bool LineStaysQuiet(BoardPort& port);
+
 // Sends a code buffer through the loader or monitor: the load address, the records, and
-// with `start` the jump. `progress`: the progress figure, else a turning mark at the
-// cursor. False when the port failed.
+// with `start` the jump. Every record has left the port and the line stayed quiet
+// before the jump is sent (LineStaysQuiet). `progress`: the progress figure, else a
+// turning mark at the cursor. Esc ends it at any byte. False when the port failed.
 bool SendCodeBuffer(Screen& screen, BoardPort& port, const CodeBuffer& buffer, bool start,
                     bool progress);
 

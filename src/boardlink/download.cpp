@@ -6,6 +6,9 @@
 
 namespace tuko {
 
+const char* const DownloadDisturbed =
+    "\x9A" "bertragung gest\x94rt: der TUKO sendet w\x84hrend des Ladens (Reset?)";
+
 namespace {
 
 constexpr uint8_t CmdAddress = 0x00, CmdStore = 0x01, CmdJump = 0x06;
@@ -45,8 +48,22 @@ bool WaitForByte(BoardPort& port, int ms, uint8_t expected) {
   return SerialReceiveWithin(port, ms < 1 ? 1 : ms) == expected;
 }
 
+bool LineStaysQuiet(BoardPort& port) {
+  if (!SerialDrain(port)) return false;
+  // A USB adapter hands on what came with a delay, and a byte may still be on its way.
+  int got = SerialReceiveWithin(port, AdapterLatencyMs + 2 * SerialByteMs(port));
+  if (got >= 0) {
+    SerialFlushInput(port);
+    SerialFail(port, DownloadDisturbed);
+  }
+  return !port.failed;
+}
+
 bool SendCodeBuffer(Screen& screen, BoardPort& port, const CodeBuffer& buffer, bool start,
                     bool progress) {
+  // What came before belongs to earlier steps; from here on, a byte from the board is a
+  // fault.
+  SerialFlushInput(port);
   SerialSendByte(port, CmdAddress);
   SerialSendWord(port, buffer.LoadAddress);
   uint32_t held = HeldBytes(buffer);
@@ -63,9 +80,11 @@ bool SendCodeBuffer(Screen& screen, BoardPort& port, const CodeBuffer& buffer, b
       int n = record == records ? lastBytes : KbfRecordSize;
       SerialSendByte(port, CmdStore);
       SerialSendByte(port, uint8_t(n));
-      for (int i = 0; i < n; ++i) SerialSendByte(port, block->data[at + i]);
+      for (int i = 0; i < n && SerialCheckEscape(port); ++i)
+        SerialSendByte(port, block->data[at + i]);
     }
   }
+  if (!LineStaysQuiet(port)) return false;
   if (start) {
     SerialSendByte(port, CmdAddress);
     SerialSendWord(port, buffer.LoadAddress);

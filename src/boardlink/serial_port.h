@@ -23,6 +23,7 @@ struct BoardPort {
   std::unique_ptr<SerialLine> line;
   std::string path;              // the device, for messages
   int32_t crystalHz = 8000000;
+  int baud = 0;                  // the nominal rate last set
   Screen* screen = nullptr;      // where Esc ends a wait that has no time-out
   bool failed = false;
   std::string error;             // what went wrong, German
@@ -38,10 +39,18 @@ bool SerialByteReady(BoardPort& port);
 int SerialReceiveByte(BoardPort& port);
 int SerialReceiveWord(BoardPort& port);  // high byte first; -1 when the port failed
 
-// Waits until everything sent has left the port.
+// Waits until everything sent has left the port; Esc ends the wait.
 bool SerialDrain(BoardPort& port);
 // The next byte within ms, measured from now; -1 when none came or the port failed.
+// Esc ends the wait.
 int SerialReceiveWithin(BoardPort& port, int ms);
+// Ends the transfer with a message when Esc has been pressed; false when the port
+// has failed.
+bool SerialCheckEscape(BoardPort& port);
+// Marks the port failed with a message; the first failure is the one kept.
+void SerialFail(BoardPort& port, std::string message);
+// Milliseconds a byte takes on the line at the rate set.
+int SerialByteMs(const BoardPort& port);
 // Throws away whatever has been received and not read yet.
 void SerialFlushInput(BoardPort& port);
 

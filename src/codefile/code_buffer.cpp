@@ -146,8 +146,13 @@ bool ReadCodeFile(CodeBuffer& buffer, const std::string& path, const std::string
     error = "Lesefehler";
     return false;
   }
-  buffer.LoadAddress = uint16_t(file[0] | file[1] << 8);
   size_t image = (records - 1) * KbfRecordSize;
+  if (image > MaxImageBytes) {
+    // More than the 68HC11 can address: no code file TUKO writes, and nothing to send.
+    error = "File " + Cut(name, FileNameMax) + " h\x84lt mehr als 64 KByte Code";
+    return false;
+  }
+  buffer.LoadAddress = uint16_t(file[0] | file[1] << 8);
   for (size_t i = 0; i < image; ++i) {
     if (buffer.FillIndex == CodeBlockSize) AppendBlock(buffer);
     buffer.last->data[buffer.FillIndex++] = file[KbfRecordSize + i];

@@ -14,6 +14,8 @@ namespace tuko {
 
 constexpr int CodeBlockSize = 512;
 constexpr int KbfRecordSize = 128;
+// The most image a code file can hold: the 68HC11's address space.
+constexpr uint32_t MaxImageBytes = 65536;
 
 struct CodeBlock {
   uint8_t data[CodeBlockSize];
@@ -63,8 +65,9 @@ extern const char* const EepromWarningText;
 // Writes the KBF file and frees the blocks. `error` receives the system's message
 // ("File kann nicht geöffnet werden", "Schreibfehler") when it fails.
 bool WriteCodeFile(CodeBuffer& buffer, const std::string& path, std::string& error);
-// Reads a KBF file. On failure `error` holds "File <name> nicht vorhanden" or
-// "Lesefehler" and, for a missing file, the buffer is untouched.
+// Reads a KBF file. On failure `error` holds "File <name> nicht vorhanden", "Lesefehler"
+// (also for a file shorter than its header) or, for records of more than 64 KiB,
+// "File <name> hält mehr als 64 KByte Code"; for a missing file the buffer is untouched.
 bool ReadCodeFile(CodeBuffer& buffer, const std::string& path, const std::string& name,
                   std::string& error);
 

@@ -85,6 +85,11 @@ int Screen::Fetch(int timeoutMs) {
 
 int Screen::ReadKey() { return Fetch(-1); }
 
+void Screen::DropTypeAhead() {
+  pendingScan_ = peeked_ = KeyNone;
+  backend_.DropTypeAhead();
+}
+
 int Screen::ReadKeyTimeout(int timeoutMs) { return Fetch(timeoutMs); }
 
 bool Screen::KeyPressed() {
@@ -131,20 +136,32 @@ std::string Screen::RowText(int row) const {
 }
 
 void MemoryBackend::Type(std::string_view chars) {
-  for (unsigned char c : chars) keys_.push_back(c);
+  for (unsigned char c : chars) keys_.push_back({c, false});
 }
 
-void MemoryBackend::Press(int scan) { keys_.push_back(KeyExtended + scan); }
+void MemoryBackend::Answer(std::string_view chars) {
+  for (unsigned char c : chars) keys_.push_back({c, true});
+}
+
+void MemoryBackend::Press(int scan) { keys_.push_back({KeyExtended + scan, false}); }
 
 int MemoryBackend::NextKey(const Screen&, int timeoutMs) {
-  if (keys_.empty()) {
+  bool none = keys_.empty() || (keys_.front().whenAsked && timeoutMs >= 0);
+  if (none) {
     if (timeoutMs < 0) throw ScriptEnded();
     pausedMs += timeoutMs;
     return KeyNone;
   }
-  int key = keys_.front();
+  int key = keys_.front().key;
   keys_.pop_front();
   return key;
+}
+
+void MemoryBackend::DropTypeAhead() {
+  while (!keys_.empty() && !keys_.front().whenAsked) {
+    keys_.pop_front();
+    ++dropped;
+  }
 }
 
 }  // namespace tuko

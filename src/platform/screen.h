@@ -39,6 +39,8 @@ class ScreenBackend {
   virtual void Bell() = 0;
   // A millisecond pause of the screen library.
   virtual void Pause(int ms) = 0;
+  // Throws away the keys typed ahead and not read yet.
+  virtual void DropTypeAhead() {}
   // Hand the terminal to another program and take it back.
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -73,6 +75,9 @@ class Screen {
   bool KeyPressed();
   // ReadKey with a time-out; KeyNone when no key came in time.
   int ReadKeyTimeout(int timeoutMs);
+  // Throws away whatever was typed ahead, so a question is answered by a key pressed
+  // after it was asked, not by one meant for something earlier.
+  void DropTypeAhead();
   // Line input with echo, up to maxLen characters, ended by Return.
   std::string ReadLine(int maxLen = 255);
 
@@ -115,13 +120,19 @@ class MemoryBackend : public ScreenBackend {
     ScriptEnded() : std::runtime_error("key script ended") {}
   };
 
+  // Keys typed ahead: there before the program looks, seen by polls, dropped by
+  // DropTypeAhead.
   void Type(std::string_view chars);  // plain characters, code page 437
   void Press(int scan);               // an extended key
-  void Key(int key) { keys_.push_back(key); }
+  void Key(int key) { keys_.push_back({key, false}); }
+  // Keys the user presses once the program waits for one: only a read without time-out
+  // takes them; polls and timed reads do not see them, and DropTypeAhead keeps them.
+  void Answer(std::string_view chars);
   bool ScriptDone() const { return keys_.empty(); }
 
   void Present(const Screen&) override { ++presents; }
   int NextKey(const Screen& screen, int timeoutMs) override;
+  void DropTypeAhead() override;
   void Bell() override { ++bells; }
   void Pause(int ms) override { pausedMs += ms; }
   void Suspend() override { ++suspends; }
@@ -130,9 +141,14 @@ class MemoryBackend : public ScreenBackend {
   int bells = 0;
   long pausedMs = 0;
   int suspends = 0;
+  int dropped = 0;  // keys thrown away by DropTypeAhead
 
  private:
-  std::deque<int> keys_;
+  struct ScriptKey {
+    int key;
+    bool whenAsked;
+  };
+  std::deque<ScriptKey> keys_;
 };
 
 // The terminal back end (ncursesw). Creating it takes over the terminal; the terminal

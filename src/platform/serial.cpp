@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,6 +112,12 @@ class TtyLine : public SerialLine {
     return true;
   }
 
+  int QueuedBytes() override {
+    int queued = 0;
+    if (gone_ || ioctl(fd_, TIOCOUTQ, &queued) != 0) return 0;
+    return queued;
+  }
+
   int Receive(int timeoutMs) override {
     if (head_ < fill_) return buffer_[head_++];
     int64_t until = MonotonicMs() + (timeoutMs < 0 ? 0 : timeoutMs);
@@ -177,6 +185,20 @@ class TtyLine : public SerialLine {
   int head_ = 0, fill_ = 0;
 };
 
+// The terminal TUKO itself runs on: /dev/tty, or the device of standard input, output
+// or error. Opened as the board's port, its settings would fight the screen's.
+bool IsOwnTerminal(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  if (st.st_rdev == makedev(5, 0)) return true;  // /dev/tty, the controlling terminal
+  for (int fd = 0; fd <= 2; ++fd) {
+    struct stat own;
+    if (isatty(fd) && fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == st.st_rdev)
+      return true;
+  }
+  return false;
+}
+
 SimulatedLineMaker& Simulated() {
   static SimulatedLineMaker maker;
   return maker;
@@ -185,6 +207,10 @@ SimulatedLineMaker& Simulated() {
 }  // namespace
 
 std::unique_ptr<SerialLine> OpenSerialDevice(const std::string& path, std::string& error) {
+  if (IsOwnTerminal(path)) {
+    error = PortText(path) + " ist das Terminal von TUKO selbst";
+    return nullptr;
+  }
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = PortText(path) + " l\x84\xE1t sich nicht \x94" "ffnen";

@@ -23,6 +23,8 @@ class SerialLine {
   virtual bool Send(uint8_t byte) = 0;
   // Waits until every byte queued has left the port; false when the line has gone away.
   virtual bool Drain() = 0;
+  // Bytes queued and not yet sent, as far as the driver tells (0 when it cannot).
+  virtual int QueuedBytes() { return 0; }
   // The next received byte, waiting up to timeoutMs; or SerialTimeout / SerialGone.
   virtual int Receive(int timeoutMs) = 0;
   // A received byte is waiting.
@@ -32,7 +34,7 @@ class SerialLine {
 };
 
 // Opens a tty raw, 8N1, no flow control, HUPCL cleared. Null with a German message in
-// `error` when it cannot be opened or is not a tty.
+// `error` when it cannot be opened, is not a tty, or is the terminal TUKO runs on.
 std::unique_ptr<SerialLine> OpenSerialDevice(const std::string& path, std::string& error);
 
 // The device path for a port number (1-4 ttyS, 5 and above ttyUSB); `portKey`, when

@@ -109,6 +109,8 @@ class TerminalBackend : public ScreenBackend {
     }
   }
 
+  void DropTypeAhead() override { flushinp(); }
+
   void Bell() override { beep(); }
 
   void Pause(int ms) override {

@@ -99,6 +99,8 @@ void KeyExecute(Session& s) {
     return;
   }
   if (NeedCode(s, "Welches Codefile starten ?")) RunInRam(s.screen, s.files, s.config, s.messages);
+  // Keys pressed while the board worked do not pass the result by unseen.
+  s.screen.DropTypeAhead();
   WaitAnyKey(s.screen);
 }
 

@@ -2,7 +2,8 @@
 // it runs whenever the CPU reaches $BF40 with the boot ROM switched in. It sets the SCI
 // to 1200 baud at an 8 MHz crystal (E / 1664), waits for the $FF sync byte, then takes
 // 256 bytes into internal RAM from $0000, echoing each, and jumps to $0000. A $00 (or a
-// break) as the first byte jumps to the internal EEPROM at $B600 instead.
+// break) as the first byte jumps to the internal EEPROM at $B600 instead. On starting it
+// sends a break, so a PC that is still talking learns that the chip has restarted.
 #include "vboard/board.h"
 
 namespace tuko::vboard {
@@ -29,6 +30,7 @@ void BootLoaderRun(Board& b, uint64_t limit) {
     b.cpu.sp = 0x00FF;
     Write(b, regs + 0x2B, BootBaud);
     Write(b, regs + 0x2D, RxTxOn);
+    b.sci.shifterFree = SendBreak(b.toHost, b.sci.shifterFree, SciBitTime(b));
   }
   while (b.cycles < limit) {
     uint8_t status = Read(b, regs + 0x2E);

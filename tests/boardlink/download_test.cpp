@@ -62,7 +62,7 @@ TEST_P(SizeTest, DeliversExactlyTheImage) {
   auto image = Pattern(size_t(GetParam()), 0x77);
   Choose(load, image);
   Start();
-  keys.Type("s");
+  keys.Answer("s");
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...") << lines.Get(5);
   const fake::FakeBoard& b = Settled();
@@ -82,7 +82,7 @@ TEST_F(RunTest, FileWhoseCountDoesNotFitIsSentWhole) {
   auto image = Pattern(256, 0x33);
   Choose(0x3000, image, 1000);
   Start();
-  keys.Type("S");
+  keys.Answer("S");
   RunInRam(screen, files, config, lines);
   const fake::FakeBoard& b = Settled();
   auto code = Download(0x3000, image, true, false);
@@ -103,7 +103,7 @@ TEST_P(StartKeyTest, SendsItsCommand) {
   auto image = Pattern(10, 1);
   Choose(0xA000, image);
   Start();
-  keys.Type(std::string(1, GetParam().key));
+  keys.Answer(std::string(1, GetParam().key));
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), GetParam().line3);
   const fake::FakeBoard& b = Settled();
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunTest, HostSessionEndSendsQuit) {
   Choose(0xA000, Pattern(10, 1));
   Start();
-  keys.Type("H");
+  keys.Answer("H");
   bool ran = false;
   RunInRam(screen, files, config, lines, [&](Screen&, BoardPort&) { return ran = true; });
   EXPECT_TRUE(ran);
@@ -147,7 +147,7 @@ TEST_F(RunTest, BoardGoneDuringDownload) {
   fake::FakeFaults f;
   f.closeAfter = int(BootBytes().size()) + 1000;
   Start(f);
-  keys.Type("S");
+  keys.Answer("S");
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(5).substr(0, 32), "Verbindung zum TUKO unterbrochen");
   EXPECT_NE(lines.Get(3), "Programm gestartet...");
@@ -156,7 +156,7 @@ TEST_F(RunTest, BoardGoneDuringDownload) {
 TEST_F(RunTest, SecondRunFindsTheBoardRunning) {
   Choose(0x2000, Pattern(300, 9));
   Start();
-  keys.Type("SS");
+  keys.Answer("SS");
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...");
   lines.Clear();

@@ -188,14 +188,18 @@ TEST(KbfFile, OddFiles) {
     bool ok;
     uint32_t held;
     int fill;
+    std::string error = "Lesefehler";
   };
   std::string header = std::string("\x00\xB0\x05\x00", 4) + std::string(124, '\0');
+  const std::string tooBig = "File O.KBF h\x84lt mehr als 64 KByte Code";
   const Case cases[] = {
       {"", false, 0, 512},                                 // empty: no header
       {std::string(100, 'x'), false, 0, 512},              // shorter than the header
       {header, true, 0, 512},                              // header only: empty image
       {header + std::string(128 * 4, 'a'), true, 512, 512},
       {header + std::string(128 + 50, 'a'), true, 128, 128},  // partial record ignored
+      {header + std::string(65536, 'a'), true, 65536, 512},     // the whole address space
+      {header + std::string(65536 + 128, 'a'), false, 0, 512, tooBig},
   };
   for (const Case& c : cases) {
     TempDir t;
@@ -208,7 +212,7 @@ TEST(KbfFile, OddFiles) {
     if (c.ok) {
       EXPECT_EQ(r.LoadAddress, 0xB000);
     } else {
-      EXPECT_EQ(error, "Lesefehler");
+      EXPECT_EQ(error, c.error) << c.bytes.size();
     }
   }
   CodeBuffer r;

@@ -51,6 +51,25 @@ TEST_F(ScreenTest, ExtendedKeysArriveAsZeroThenScanCode) {
   EXPECT_THROW(screen.ReadKey(), MemoryBackend::ScriptEnded);
 }
 
+// Keys typed ahead, a key a poll has seen and the second half of an extended key are
+// all thrown away; a key pressed once the program waits is not, and polls do not see it.
+TEST_F(ScreenTest, DropTypeAheadKeepsOnlyKeysPressedLater) {
+  keys.Type("ab");
+  keys.Press(Scan::F2);
+  keys.Answer("y");
+  EXPECT_TRUE(screen.KeyPressed());  // sees "a"
+  screen.DropTypeAhead();
+  EXPECT_EQ(keys.dropped, 2);        // "b" and F2; "a" was already with the screen
+  EXPECT_FALSE(screen.KeyPressed());
+  EXPECT_EQ(screen.ReadKeyTimeout(10), KeyNone);
+  EXPECT_EQ(screen.ReadKey(), 'y');
+  keys.Press(Scan::F3);
+  EXPECT_EQ(screen.ReadKey(), 0);
+  screen.DropTypeAhead();
+  EXPECT_FALSE(screen.KeyPressed());  // the scan code went with it
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
 TEST_F(ScreenTest, ReadLineEchoesAndHonoursBackspace) {
   keys.Type("abx\bc\r");
   screen.GotoXY(5, 3);

@@ -93,7 +93,7 @@ TEST_F(MenuTest, ExecAndStoreFollowTheMemoryKind) {
     RunMenuKey(session, 'S');
     EXPECT_EQ(session.messages.Get(2), c.afterS) << c.memory;
     session.messages.Clear();
-    if (!*c.afterX) keys.Type(" ");  // X ends with "Taste ..." and a key
+    if (!*c.afterX) keys.Answer(" ");  // X ends with "Taste ..." and a key
     RunMenuKey(session, 'X');
     EXPECT_EQ(session.messages.Get(2), c.afterX) << c.memory;
     EXPECT_TRUE(keys.ScriptDone()) << c.memory;

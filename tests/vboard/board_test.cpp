@@ -42,6 +42,8 @@ TEST(Bootstrap, DownloadIsEchoedAndStarted) {
   Board b;
   InitBoard(b, BoardSetup{});
   HostSetRate(b, 1200);
+  // The boot ROM announces itself with a break, which a receiver reads as $00.
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x00});
   std::vector<uint8_t> block = Block256();
   HostSend(b, 0xFF);
   for (uint8_t v : block) HostSend(b, v);
@@ -62,6 +64,7 @@ TEST(Bootstrap, ByteByByteAsTheBootProcedureSendsIt) {
   Board b;
   InitBoard(b, BoardSetup{});
   HostSetRate(b, 1200);
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x00});  // the boot ROM's break
   std::vector<uint8_t> block = Block256();
   HostSend(b, 0xFF);
   HostSend(b, block[0]);

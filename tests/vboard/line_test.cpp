@@ -108,6 +108,7 @@ TEST(BoardLine, BootThroughPortZero) {
   std::copy(loader.begin(), loader.end(), block.begin());
   std::string error;
   ASSERT_TRUE(line->SetRate(1200, 8000000, error));
+  EXPECT_EQ(line->Receive(200), 0x00);  // the boot ROM's break
   line->Send(0xFF);
   line->DiscardInput();
   line->Send(block[0]);
@@ -127,6 +128,7 @@ TEST(BoardLine, BootThroughPortZero) {
   EXPECT_EQ(board->ext[0x9000], 0x42);
   EXPECT_EQ(board->iram[0], 0xCE);
   EXPECT_EQ(board->cpu.pc, BootRomStart);
+  EXPECT_EQ(again->Receive(300), 0x00);  // the restarted boot ROM's break, and then nothing
   EXPECT_EQ(again->Receive(300), SerialTimeout);
 }
 

@@ -58,6 +58,9 @@ TEST(TukoBoard, EchoesTheBootstrapDownloadAt1200Baud) {
   auto line = OpenSerialDevice(board.path, error);
   ASSERT_TRUE(line) << error;
   ASSERT_TRUE(line->SetRate(1200, 8000000, error)) << error;
+  // The boot ROM's break, read as $00, unless it came before the port was opened.
+  int first = line->Receive(1000);
+  EXPECT_TRUE(first == 0x00 || first == SerialTimeout) << first;
   ASSERT_TRUE(line->Send(0xFF));  // the sync byte, not echoed
   for (uint8_t b : {0x86, 0x42, 0x00, 0xFF}) {
     ASSERT_TRUE(line->Send(b));

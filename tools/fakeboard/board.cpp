@@ -147,6 +147,15 @@ void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs) {
     board.closed = true;
     return;
   }
+  if (int(board.received.size()) == board.faults.resetAfter) {
+    // The chip restarts its boot ROM, which sends a break: $00 as any receiver reads it.
+    board.phase = Phase::Bootstrap;
+    board.command.clear();
+    board.bootBlock.clear();
+    ++board.resets;
+    Send(board, 0x00, nowUs);
+    return;
+  }
   switch (board.phase) {
     case Phase::Bootstrap:
       if (rateMatches && byte == 0xFF) board.phase = Phase::BootBlock;

@@ -25,6 +25,8 @@ struct FakeFaults {
   int wrongEchoAt = -1;       // boot block byte k is echoed wrong
   int noiseFrom = -1;         // from boot block byte k on, noise comes back instead of echoes
   int closeAfter = -1;        // goes away once it has received this many bytes
+  int resetAfter = -1;        // resets into bootstrap mode once it has received this many
+                              // bytes, and sends a break as the 68HC11 does
   int echoLagBytes = 0;       // each echo trails its byte by this many byte times
   bool running = false;       // the system already runs: no boot block needed
   bool noLoaderReady = false; // the boot block never reports $00
@@ -64,6 +66,7 @@ struct FakeBoard {
   std::vector<uint16_t> jumps;    // every address jumped to, in order
   int quits = 0;                  // $05 commands received
   bool closed = false;            // gone away (closeAfter)
+  int resets = 0;                 // resets into bootstrap mode (resetAfter)
   int64_t lastRxUs = 0;           // when the last byte had been received completely
 
   std::deque<Answer> out;         // answers on their way to the PC

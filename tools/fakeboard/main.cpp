@@ -6,7 +6,7 @@
 //     --no-pace           answer at once instead of at the line rate
 //     --crystal HZ        the board's crystal (default 8000000)
 //     --silent | --running | --no-loader-ready | --no-system-ready
-//     --wrong-echo K | --noise-from K | --close-after N | --echo-lag N
+//     --wrong-echo K | --noise-from K | --close-after N | --reset-after N | --echo-lag N
 //
 // Prints the pty's path and runs until SIGINT or SIGTERM.
 #include <csignal>
@@ -28,7 +28,8 @@ void OnSignal(int) { stopRequested = 1; }
 int Usage() {
   std::fprintf(stderr, "usage: fakeboard [--link PATH] [--log FILE] [--no-pace] [--crystal HZ]\n"
                        "  [--silent] [--running] [--no-loader-ready] [--no-system-ready]\n"
-                       "  [--wrong-echo K] [--noise-from K] [--close-after N] [--echo-lag N]\n");
+                       "  [--wrong-echo K] [--noise-from K] [--close-after N] [--reset-after N]\n"
+                       "  [--echo-lag N]\n");
   return 2;
 }
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     else if (a == "--wrong-echo" && hasValue) board.faults.wrongEchoAt = value();
     else if (a == "--noise-from" && hasValue) board.faults.noiseFrom = value();
     else if (a == "--close-after" && hasValue) board.faults.closeAfter = value();
+    else if (a == "--reset-after" && hasValue) board.faults.resetAfter = value();
     else if (a == "--echo-lag" && hasValue) board.faults.echoLagBytes = value();
     else return Usage();
   }
