@@ -3,6 +3,7 @@
 
 #include "assembler/assembler.h"
 #include "boardlink/boot.h"
+#include "editor/editor.h"
 #include "filer/filer.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -74,6 +75,7 @@ void KeyEdit(Session& s) {
   if (!s.files.TextChosen) ChooseFile(s.screen, "Welches Textfile editieren ?", KindText, s.files);
   if (s.files.TextChosen) {
     if (!s.config.EditorCommand.empty()) RunExternalEditor(s);
+    else RunEditor(s.screen, s.files);
   }
   // A configuration edited in TUKO takes effect at once. The path is whole where the
   // shown name may have been cut.
