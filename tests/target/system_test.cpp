@@ -86,28 +86,16 @@ TEST_F(SystemTest, MonitorWritesReadsMovesAndComparesMemory) {
   EXPECT_EQ(Recv(), 0xFF);
 
   // M: $6000-$6003 to $6002, overlapping upwards; reported as a program's end.
-  Send({0x00});
-  SendWord(0x6000);
-  Send({0x07});
-  SendWord(0x6003);
-  SendWord(0x6002);
+  Range(0x07, 0x6000, 0x6003, 0x6002);
   EXPECT_EQ(Recv(), 0);
   EXPECT_EQ(ReadMemory(0x6000, 6), (std::vector<int>{1, 2, 1, 2, 3, 4}));
   // And downwards: $6002-$6005 to $6001.
-  Send({0x00});
-  SendWord(0x6002);
-  Send({0x07});
-  SendWord(0x6005);
-  SendWord(0x6001);
+  Range(0x07, 0x6002, 0x6005, 0x6001);
   EXPECT_EQ(Recv(), 0);
   EXPECT_EQ(ReadMemory(0x6000, 6), (std::vector<int>{1, 1, 2, 3, 4, 4}));
 
   // V: $6000-$6002 against $6003: every pair differs; the second is refused.
-  Send({0x00});
-  SendWord(0x6000);
-  Send({0x08});
-  SendWord(0x6002);
-  SendWord(0x6003);
+  Range(0x08, 0x6000, 0x6002, 0x6003);
   EXPECT_EQ(Recv(), 1);
   Send({0x01});
   EXPECT_EQ(RecvWord(), 0x6000);
@@ -118,11 +106,7 @@ TEST_F(SystemTest, MonitorWritesReadsMovesAndComparesMemory) {
   Send({0x00});
   EXPECT_EQ(Recv(), 0) << "the compare ends at the PC's $00";
   // Equal ranges: nothing but the end.
-  Send({0x00});
-  SendWord(0x6004);
-  Send({0x08});
-  SendWord(0x6004);
-  SendWord(0x6005);
+  Range(0x08, 0x6004, 0x6004, 0x6005);
   EXPECT_EQ(Recv(), 0);
 }
 

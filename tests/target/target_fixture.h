@@ -137,6 +137,14 @@ class TargetTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) bytes.push_back(Recv());
     return bytes;
   }
+  // The monitor's M ($07) or V ($08) over first to last, with the destination.
+  void Range(int command, uint16_t first, uint16_t last, uint16_t destination) {
+    Send({0x00});
+    SendWord(first);
+    Send({command});
+    SendWord(last);
+    SendWord(destination);
+  }
   void StartAt(uint16_t address) {
     Send({0x00});
     SendWord(address);
