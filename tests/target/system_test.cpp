@@ -33,17 +33,17 @@ TEST_F(SystemTest, BootsIntoTheMonitor) {
   EXPECT_GE(board->cpu.pc, 0x8000);
 }
 
-TEST_F(SystemTest, XStartsTheExampleStandalone) {
+TEST_F(SystemTest, XStartsAProgramStandalone) {
   Start();
-  Assemble("HALLO.KTF", ExampleSource("HALLO.KTF"));
-  keys.Type("S ");  // S(tandalone, then any key for "Taste ..."
+  Assemble("MARK.KTF", Source({"         ORG $A000", "START    LDAA #$A5", "         STAA $7010",
+                               "         BRA *", "         END"}));
+  keys.Answer("S ");  // S(tandalone, then any key for "Taste ..."
   RunMenuKey(session, 'X');
   EXPECT_EQ(session.messages.Get(3), "Programm gestartet...");
   EXPECT_TRUE(keys.ScriptDone());
-  // The program runs on its own and offers its first character to a host.
-  vboard::RunBoard(*board, board->cycles + 2000000, true);
-  ASSERT_FALSE(board->hostReceived.empty());
-  EXPECT_EQ(board->hostReceived.front(), 'H');
+  vboard::RunBoard(*board, board->cycles + 100000, false);
+  EXPECT_EQ(vboard::Read(*board, 0x7010), 0xA5);
+  EXPECT_EQ(board->cpu.pc, 0xA005) << "the program's own loop";
 }
 
 TEST_F(SystemTest, XWithTheHostShowsTheTextAndTheBoardIsFoundRunningAfterwards) {
@@ -51,7 +51,7 @@ TEST_F(SystemTest, XWithTheHostShowsTheTextAndTheBoardIsFoundRunningAfterwards) 
   Assemble("HALLO.KTF", ExampleSource("HALLO.KTF"));
   HostLog log;
   bool ended = false;
-  keys.Type("H");
+  keys.Answer("H");
   RunInRam(screen, session.files, session.config, session.messages,
            [&](Screen&, BoardPort& p) {
              std::swap(port, p);
