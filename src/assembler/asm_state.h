@@ -68,6 +68,7 @@ struct AsmState {
   int32_t InclLine = 0;        // main-file line of the INCL being read
   bool WasInInclude = false;   // to close an include file's last line at its end
   bool ImageEnded = false;     // a byte has been placed at $FFFF
+  bool VariablesEnded = false; // a variable has been placed at $FFFF
 
   // Set up for every line.
   uint8_t CurrentChar = 13;

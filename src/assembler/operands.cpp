@@ -45,15 +45,15 @@ namespace {
 bool InRun(uint8_t c) { return c != '\r' && c != '\n' && c != 0; }
 
 // The classes of the characters the loops ask about most, one look-up a character.
-enum : uint8_t { ClassName = 1, ClassWordEnd = 2, ClassTab = 4 };
+enum : uint8_t { ClassName = 1, ClassWordEnd = 2, ClassControl = 4 };
 struct CharClassTable {
   uint8_t of[256] = {};
   constexpr CharClassTable() {
+    for (int c = 1; c < ' '; ++c) of[c] = ClassControl;
     for (int c = '0'; c <= '9'; ++c) of[c] = ClassName;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = ClassName;
     of[uint8_t('@')] = of[uint8_t('_')] = ClassName;
     for (int c : {'\r', '\n', '\0', ' ', ';'}) of[c] = ClassWordEnd;
-    of[uint8_t('\t')] = ClassTab;
   }
 };
 constexpr CharClassTable CharClass;
@@ -137,7 +137,7 @@ struct ShortWord {
   char text[16];   // the word from its first character on, upper case
   size_t length;   // with the first character
   uint8_t end;     // the blank, ";" or CR after it
-  bool tab;        // a tab in the word
+  uint8_t control; // the first control character in the word, 0 for none
   uint64_t key;    // packed for FindStatement
 };
 
@@ -156,7 +156,9 @@ bool FindShortWord(AsmState& s, SourceState& source, ShortWord& w) {
   StoreBlock(text, w.text);
   w.length = 1 + size_t(n);
   w.key = w.length <= 8 ? PackedBytes(LowEight(text), w.length) : 0;
-  w.tab = first == 9 || (CharMask(p, '\t') & ((1u << n) - 1)) != 0;
+  w.control = first < ' ' ? first : 0;
+  for (int i = 0; i < n && !w.control; ++i)
+    if (p[i] < ' ') w.control = p[i];
   return true;
 }
 
@@ -172,31 +174,32 @@ void TakeShortWord(AsmState& s, SourceState& source, const ShortWord& w) {
 namespace {
 
 // A word that runs past the block at Next, or lies at the buffer's end, character by
-// character; its first character is CurrentChar. True when it holds a tab.
-bool ReadLongWord(AsmState& s, SourceState& source, AsmWord& word) {
+// character; its first character is CurrentChar. Returns the first control character
+// in the word, 0 for none.
+uint8_t ReadLongWord(AsmState& s, SourceState& source, AsmWord& word) {
   size_t length = 1;
   uint8_t c = Upper(s.CurrentChar);
   word.text[0] = char(c);
-  bool tab = c == 9;
+  uint8_t control = c < ' ' ? c : 0;
   for (;;) {
     const uint8_t* p = source.Next;
     for (; p != source.Limit; ++p) {
       uint8_t k = CharClass.of[*p];
       if (k & ClassWordEnd) break;
-      if (k & ClassTab) tab = true;
+      if ((k & ClassControl) && !control) control = *p;
       if (length < AsmWordMax) word.text[length++] = char(Upper(*p));
     }
     NextCharAt(s, source, p);
     c = s.CurrentChar;
     if (c == 13 || c == ' ' || c == ';') break;
     c = Upper(c);
-    if (c == 9) tab = true;
+    if (c < ' ' && !control) control = c;
     if (length < AsmWordMax) word.text[length++] = char(c);
   }
   std::memset(word.text + length, 0, 8);  // so the word can be packed with one load
   word.length = uint8_t(length);
   s.WordKey = PackedWord(word.text, length);
-  return tab;
+  return control;
 }
 
 }  // namespace
@@ -204,19 +207,26 @@ bool ReadLongWord(AsmState& s, SourceState& source, AsmWord& word) {
 void ReadWord(AsmState& s, AsmWord& destination) {
   SourceState& source = s.Source;
   ShortWord w;
-  bool tab;
+  uint8_t control;
   if (FindShortWord(s, source, w)) {
     std::memcpy(destination.text, w.text, 16);
     destination.length = uint8_t(w.length);
     s.WordKey = w.key;
-    tab = w.tab;
+    control = w.control;
     TakeShortWord(s, source, w);
   } else {
-    tab = ReadLongWord(s, source, destination);
+    control = ReadLongWord(s, source, destination);
   }
-  // A tab is no separator: a tab-indented line would be taken as one label and
-  // assemble nothing.
-  if (tab) ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
+  // A tab or another control character is no separator and no part of a name: a
+  // tab-indented line, or a mnemonic with a stray byte behind it, would be taken as one
+  // label and assemble nothing.
+  if (control == '\t') {
+    ReportError(s, "Tabulator nicht erlaubt, Leerzeichen verwenden");
+  } else if (control) {
+    static const char Hex[] = "0123456789ABCDEF";
+    ReportError(s, std::string("Steuerzeichen $") + Hex[control >> 4] + Hex[control & 15] +
+                       " nicht erlaubt");
+  }
 }
 
 void ReportError(AsmState& s, std::string_view message) { ReportError(s.Source, message); }

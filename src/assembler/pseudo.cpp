@@ -120,14 +120,21 @@ void DoRMB(AsmState& s) {
   s.LineAddress = s.VariableCounter;
   uint16_t size = 0;
   if (!KnownOperand(s, size)) return;
+  // Variables end at $FFFF as code does: one past it would lie at $0000 and on.
+  if (s.VariablesEnded || uint32_t(s.VariableCounter) + size > 0x10000) {
+    ReportError(s, "Variablen laufen \x81" "ber $FFFF hinaus");
+    return;
+  }
   ListValue(s, s.VariableCounter);
   s.VariableCounter = uint16_t(s.VariableCounter + size);
+  s.VariablesEnded = size > 0 && s.VariableCounter == 0;
 }
 
 void DoVARD(AsmState& s) {
   uint16_t value = 0;
   if (!KnownOperand(s, value)) return;
   s.VariableCounter = value;
+  s.VariablesEnded = false;
   s.LineAddress = value;
   ListValue(s, value);
 }

@@ -194,7 +194,13 @@ bool SaveCodeFile(Screen* screen, FileSelection& files, MessageLines& lines, Cod
   files.CodeName = Cut(CodeNameFor(files.TextName), FileNameMax);
   std::string path = CodePathFor(files);
   std::string error;
-  if (!WriteCodeFile(buffer, path, error)) {
+  // A source named like a code file would be overwritten by its own code.
+  bool ownSource = !files.TextPath.empty() && SameFile(path, files.TextPath);
+  if (ownSource) {
+    FreeCodeBuffer(buffer);
+    error = "Codefile w\x84re die Quelldatei selbst";
+  }
+  if (ownSource || !WriteCodeFile(buffer, path, error)) {
     // At the cursor, and in the message lines, where the next redraw keeps it in view.
     if (screen) PrintLine(*screen, error);
     lines.Set(6, error + ": " + files.CodeName);

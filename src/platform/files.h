@@ -31,6 +31,13 @@ bool ChangeDirectory(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Both paths name one existing file (also through links).
+bool SameFile(const std::string& a, const std::string& b);
+
+// A write past the file-size limit (ulimit -f) then fails as a write error, which is
+// reported, instead of ending the program with the terminal left raw and a temporary
+// file behind. Called once at program start.
+void IgnoreFileSizeLimitSignal();
 
 // Reads a whole file. False when it cannot be opened as a regular file or a read fails.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);

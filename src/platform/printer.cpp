@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 
 namespace tuko {
@@ -11,8 +14,14 @@ Printer::~Printer() {
 bool Printer::Ready() {
   if (file_) return true;
   std::string path = target_.empty() ? StartDirectory() + "TUKO.LST" : ResolvePath(target_);
-  // Started afresh at the first use of the run; later listings follow it.
-  file_ = fopen(path.c_str(), "wb");
+  // Started afresh at the first use of the run; later listings follow it. The open does
+  // not wait: a FIFO nobody reads, or a device that does not answer, is not ready.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = fdopen(fd, "wb");
+    if (!file_) close(fd);
+  }
   if (!file_) {
     error_ = "Drucker (" + path + ") nicht bereit";
     return false;

@@ -151,6 +151,9 @@ class MemoryBackend : public ScreenBackend {
   std::deque<ScriptKey> keys_;
 };
 
+// Standard input and output are a terminal, as the terminal back end needs.
+bool OnTerminal();
+
 // The terminal back end (ncursesw). Creating it takes over the terminal; the terminal
 // is given back when it is destroyed, at exit and on SIGINT, SIGTERM and SIGHUP.
 std::unique_ptr<ScreenBackend> OpenTerminal();

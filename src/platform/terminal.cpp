@@ -173,6 +173,8 @@ class TerminalBackend : public ScreenBackend {
 
 }  // namespace
 
+bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
 std::unique_ptr<ScreenBackend> OpenTerminal() { return std::make_unique<TerminalBackend>(); }
 
 }  // namespace tuko

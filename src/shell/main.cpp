@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "shell/menu.h"
@@ -9,6 +10,11 @@
 
 int main() {
   using namespace tuko;
+  if (!OnTerminal()) {
+    std::fprintf(stderr, "TUKO braucht ein Terminal: Ein- und Ausgabe sind keines\n");
+    return 2;
+  }
+  IgnoreFileSizeLimitSignal();
   std::unique_ptr<ScreenBackend> terminal;
   try {
     terminal = OpenTerminal();

@@ -96,6 +96,7 @@ int NotBuilt(std::string_view what) {
 int main(int argc, char** argv) {
   using namespace tuko;
   KeepHeapMemory();
+  IgnoreFileSizeLimitSignal();
   if (argc < 2) {
     Usage();
     return ExitUsage;

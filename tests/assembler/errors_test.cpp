@@ -50,6 +50,15 @@ const ErrorRow ErrorRows[] = {
     {Lines({"NOP", "IF 0", "NOP"}), 4, "IF ohne ENDIF (IF in Zeile 2)"},
     {Lines({"NOP", Tab + "NOP"}), 2, "Tabulator nicht erlaubt, Leerzeichen verwenden"},
     {Lines({"LDAA" + Tab + "#1"}), 1, "Tabulator nicht erlaubt, Leerzeichen verwenden"},
+    // Other control characters in a word, short and read in blocks.
+    {Lines({"NOP", "NOP\x07"}), 2, "Steuerzeichen $07 nicht erlaubt"},
+    {Lines({"A\x01" "B NOP"}), 1, "Steuerzeichen $01 nicht erlaubt"},
+    {Lines({"NOP", "LONGLABEL\x1B NOP ; a comment long enough for a block"}), 2,
+     "Steuerzeichen $1B nicht erlaubt"},
+    // Variables end at $FFFF; the next one would wrap to $0000.
+    {Lines({"VARD $FFFE", "A RMB 2", "B RMB 4"}), 3, "Variablen laufen \x81" "ber $FFFF hinaus"},
+    {Lines({"VARD $FFFE", "A RMB 2", "B RMB 0"}), 3, "Variablen laufen \x81" "ber $FFFF hinaus"},
+    {Lines({"VARD $FFF0", "A RMB 17"}), 2, "Variablen laufen \x81" "ber $FFFF hinaus"},
     // Words that end at their line's end, with the text after them long enough to be
     // read in blocks: the error is still at the word's line.
     {Lines({"NOP", Tab + "NOP", "NOP ; a comment long enough for a block"}), 2,
@@ -86,6 +95,13 @@ TEST(Errors, EachEndsWithItsMessageAtItsLine) {
     EXPECT_EQ(a.lines.Get(6), row.message) << shown;
     EXPECT_EQ(a.lines.Get(1), "Fehler in Zeile : " + std::to_string(row.line)) << shown;
   }
+}
+
+// The last variable may end at $FFFF; a control character in a comment is no fault.
+TEST(Errors, VariablesUpToFFFFAndControlCharactersInComments) {
+  Assembled a = Assemble(Lines({"VARD $FFFE", "A RMB 2", "LDX A ; \x07 bell"}));
+  ASSERT_TRUE(a.ok) << a.lines.Get(6);
+  EXPECT_EQ(a.bytes, "FE FF FE");
 }
 
 // Forward references that fail when they are resolved report through line 5.

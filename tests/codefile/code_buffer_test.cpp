@@ -310,6 +310,28 @@ TEST(SaveCodeFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(t.Read("P.KBF"), "old code");
 }
 
+// A source named like a code file is not overwritten by its own code.
+TEST(SaveCodeFile, NeverReplacesItsOwnSource) {
+  for (const char* name : {"self.kbf", "SELF.KBF"}) {
+    TempDir t;
+    t.Write(name, "NOP\r\n");
+    FileSelection files;
+    files.TextName = UpperCase(name);
+    files.TextPath = t.Path(name);
+    files.TextChosen = true;
+    MessageLines lines;
+    CodeBuffer b;
+    ResetCodeBuffer(b);
+    uint16_t lc = 0;
+    Fill(b, lc, 3);
+    EXPECT_FALSE(SaveCodeFile(nullptr, files, lines, b)) << name;
+    EXPECT_FALSE(files.CodeChosen);
+    EXPECT_EQ(lines.Get(6), "Codefile w\x84re die Quelldatei selbst: SELF.KBF");
+    EXPECT_EQ(t.Read(name), "NOP\r\n");
+    EXPECT_EQ(HeldBytes(b), 0u);
+  }
+}
+
 TEST(RuntimeEntries, ThreeBytesApartFromTheBaseAndWrapping) {
   BoardConfig config;
   RuntimeEntries e;

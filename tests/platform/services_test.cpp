@@ -1,4 +1,8 @@
 // Clock, printer channel and running programs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
@@ -39,6 +43,30 @@ TEST(Printer, AChannelThatCannotOpenSaysSo) {
   printer.SetTarget("/nonexistent-dir/x/TUKO.LST");
   EXPECT_FALSE(printer.WriteLine("x"));
   EXPECT_NE(printer.Error().find("nicht bereit"), std::string::npos);
+}
+
+// A FIFO as the printer: without a reader it is not ready at once, with one it prints.
+TEST(Printer, AFifoWithoutReaderIsNotReady) {
+  TempDir t;
+  std::string fifo = t.Path("lpt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    Printer printer;
+    printer.SetTarget(fifo);
+    EXPECT_FALSE(printer.WriteLine("x"));
+    EXPECT_EQ(printer.Error(), "Drucker (" + fifo + ") nicht bereit");
+  }
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    Printer printer;
+    printer.SetTarget(fifo);
+    EXPECT_TRUE(printer.WriteLine("listing"));
+  }
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 9);
+  EXPECT_STREQ(got, "listing\r\n");
+  close(reader);
 }
 
 TEST(RunProgram, PassesOneArgumentWithoutAShell) {

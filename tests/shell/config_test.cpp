@@ -1,5 +1,7 @@
 #include "shell/config.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -44,6 +46,21 @@ TEST(Configuration, DefaultsWithoutAFile) {
   EXPECT_EQ(l.config.ConfFile, t.Dir() + "Conf6811.KBF");
   EXPECT_EQ(l.config.EepromProgFile, t.Dir() + "EEPR256.KBF");
   EXPECT_TRUE(l.lines.Empty());
+}
+
+// A TUKOINFO.KTF that is a FIFO or a directory is as good as none: no message, and
+// the start does not wait for a writer.
+TEST(Configuration, ANonRegularFileCountsAsMissing) {
+  for (bool fifo : {true, false}) {
+    TempDir t;
+    std::string path = t.Path("TUKOINFO.KTF");
+    ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+    Loaded l;
+    LoadConfiguration(l.config, l.lines, t.Dir(), Fixed18);
+    EXPECT_EQ(l.config.ComPort, 1) << fifo;
+    EXPECT_EQ(l.config.MemoryKind, "RAM") << fifo;
+    EXPECT_TRUE(l.lines.Empty()) << fifo;
+  }
 }
 
 TEST(Configuration, LinesAndTheirEffect) {
