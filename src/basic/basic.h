@@ -1,0 +1,27 @@
+// The Basic compiler: a Basic text into 68HC11 code in one pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "codefile/code_buffer.h"
+#include "codefile/runtime_entries.h"
+#include "core/records.h"
+
+namespace tuko {
+
+// The outcome of a translation for a caller without a screen.
+struct BasicReport {
+  bool ok = false;
+  MessageLines messages;  // the error report, or line 5 of a failed fixup resolution
+  int32_t errorLine = 0;  // the main-file line of the first error; 0 when none
+  uint16_t VariableCounter = 0;  // the first byte behind the variables
+};
+
+// Compiles the statements of the text at `path` into `code` from `start` on, without
+// the program frame, places the DATA area behind them and resolves the references.
+// The code buffer is reset first. For tests of the code the statements compile to.
+bool CompileBasicBody(const std::string& path, const RuntimeEntries& entries, uint16_t start,
+                      CodeBuffer& code, BasicReport& report);
+
+}  // namespace tuko
