@@ -193,6 +193,9 @@ void RealExpression(BasicCompiler& c);
 void RealSimpleExpression(BasicCompiler& c);
 void StringExpression(BasicCompiler& c);
 void Condition(BasicCompiler& c);
+// The format of a real turned into text: "\" w ["\" d] or none; `noDigits` emits what
+// stands for a missing d.
+void RealFormat(BasicCompiler& c, void (*noDigits)(BasicCompiler&));
 // Reads the characters of a string literal whose opening quote was the last token,
 // and the token after it.
 std::string StringLiteralText(BasicCompiler& c);

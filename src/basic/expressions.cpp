@@ -8,6 +8,10 @@ namespace tuko {
 namespace {
 
 bool IsComparison(uint8_t token) { return token >= BasEqual && token <= BasGreaterEqual; }
+bool IsMultiplying(uint8_t t) {
+  return t == BasStar || t == BasSlash || t == BasDiv || t == BasMod || t == BasAnd;
+}
+bool IsAdding(uint8_t t) { return t == BasPlus || t == BasMinus || t == BasOr; }
 
 void OpenArgument(BasicCompiler& c) {
   Next(c);
@@ -227,8 +231,7 @@ bool IntegerTerm(BasicCompiler& c, bool negate) {
   const bool folded = IntegerFactor(c, negate);
   for (;;) {
     const uint8_t op = Token(c);
-    if (op != BasStar && op != BasSlash && op != BasDiv && op != BasMod && op != BasAnd)
-      return folded;
+    if (!IsMultiplying(op)) return folded;
     Next(c);
     if (op == BasAnd) CallSlot(c, 8);
     IntegerFactor(c, false);
@@ -294,8 +297,7 @@ bool RealTerm(BasicCompiler& c, bool negate) {
   const bool folded = RealFactor(c, negate);
   for (;;) {
     const uint8_t op = Token(c);
-    if (op != BasStar && op != BasSlash && op != BasDiv && op != BasMod && op != BasAnd)
-      return folded;
+    if (!IsMultiplying(op)) return folded;
     Next(c);
     if (op == BasMod) CallSlot(c, 31);
     RealFactor(c, false);
@@ -372,20 +374,7 @@ void ConditionAnd(BasicCompiler& c) {
 void StrFunction(BasicCompiler& c) {
   OpenArgument(c);
   RealSimpleExpression(c);
-  if (Token(c) == BasBackslash) {
-    EmitPushInteger(c, 2);
-    Next(c);
-    IntegerSimpleExpression(c);
-    if (Token(c) == BasBackslash) {
-      Next(c);
-      IntegerSimpleExpression(c);
-    } else {
-      Code(c, {0x4F, 0x36, 0x36});  // no digits: a zero word
-    }
-  } else {
-    EmitPushInteger(c, 1);
-    Code(c, {0x3C, 0x3C});
-  }
+  RealFormat(c, [](BasicCompiler& k) { Code(k, {0x4F, 0x36, 0x36}); });  // no digits: 0
   CloseArgument(c);
   CallSlot(c, 25);
 }
@@ -467,7 +456,7 @@ void IntegerSimpleExpression(BasicCompiler& c) {
   if (!IntegerTerm(c, negate) && negate) EmitIntegerNegate(c);
   for (;;) {
     const uint8_t op = Token(c);
-    if (op != BasPlus && op != BasMinus && op != BasOr) return;
+    if (!IsAdding(op)) return;
     Next(c);
     if (op == BasOr) CallSlot(c, 8);
     IntegerTerm(c, false);
@@ -496,7 +485,7 @@ void RealSimpleExpression(BasicCompiler& c) {
   if (!RealTerm(c, negate) && negate) EmitRealNegate(c);
   for (;;) {
     const uint8_t op = Token(c);
-    if (op != BasPlus && op != BasMinus && op != BasOr) return;
+    if (!IsAdding(op)) return;
     Next(c);
     RealTerm(c, false);
     if (op == BasPlus) CallSlot(c, 27);
@@ -530,6 +519,23 @@ void Condition(BasicCompiler& c) {
     ConditionAnd(c);
     EmitConditionLogic(c, BasOr);
   }
+}
+
+void RealFormat(BasicCompiler& c, void (*noDigits)(BasicCompiler&)) {
+  if (Token(c) != BasBackslash) {
+    EmitPushInteger(c, 1);
+    Code(c, {0x3C, 0x3C});
+    return;
+  }
+  EmitPushInteger(c, 2);
+  Next(c);
+  IntegerSimpleExpression(c);
+  if (Token(c) != BasBackslash) {
+    noDigits(c);
+    return;
+  }
+  Next(c);
+  IntegerSimpleExpression(c);
 }
 
 std::string StringLiteralText(BasicCompiler& c) {

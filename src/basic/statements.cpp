@@ -118,20 +118,7 @@ void Print(BasicCompiler& c) {
       Spaces(c);
     } else if (IsNumericStart(t)) {
       RealExpression(c);
-      if (Token(c) == BasBackslash) {
-        EmitPushInteger(c, 2);
-        Next(c);
-        IntegerSimpleExpression(c);
-        if (Token(c) == BasBackslash) {
-          Next(c);
-          IntegerSimpleExpression(c);
-        } else {
-          EmitPushInteger(c, 6);
-        }
-      } else {
-        EmitPushInteger(c, 1);
-        Code(c, {0x3C, 0x3C});
-      }
+      RealFormat(c, [](BasicCompiler& k) { EmitPushInteger(k, 6); });
       CallSlot(c, 13);
     } else if (IsStringStart(t)) {
       StringExpression(c);

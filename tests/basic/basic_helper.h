@@ -1,6 +1,8 @@
 // Compiles a Basic text with the compiler's test entry point, for the Basic tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -47,6 +49,23 @@ inline void CompileBody(const std::string& text, Compiled& r, uint16_t start = 0
   r.message = report.messages.Get(6).empty() ? report.messages.Get(5) : report.messages.Get(6);
   r.errorLine = report.errorLine;
   r.variableEnd = report.VariableCounter;
+}
+
+// A program and the bytes worked out for it.
+struct ByteRow {
+  const char* what;
+  std::string source;
+  std::string bytes;
+};
+
+template <size_t N>
+void ExpectBytes(const ByteRow (&rows)[N]) {
+  for (const ByteRow& row : rows) {
+    Compiled r;
+    CompileBody(row.source, r);
+    EXPECT_TRUE(r.ok) << row.what << ": " << r.message;
+    EXPECT_EQ(r.bytes, row.bytes) << row.what;
+  }
 }
 
 // Lines joined with CR LF, each one ended.

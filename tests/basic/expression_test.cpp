@@ -8,13 +8,7 @@
 namespace tuko::test {
 namespace {
 
-struct Row {
-  const char* what;
-  std::string source;
-  std::string bytes;
-};
-
-const Row Expressions[] = {
+const ByteRow Expressions[] = {
     {"a constant into an integer: the PSHX is taken back by the store",
      "A% = 5", "CE 00 05 FF 14 04"},
     {"a sum: the PSHX after the constant is taken back by the addition",
@@ -183,14 +177,7 @@ const Row Expressions[] = {
      "CE 14 08 3C CE 00 02 3C CE 40 00 8F 18 38 38 ED 00 1A EF 02"},
 };
 
-TEST(Expressions, CompileToTheirBytes) {
-  for (const Row& row : Expressions) {
-    Compiled r;
-    CompileBody(row.source, r);
-    EXPECT_TRUE(r.ok) << row.what << ": " << r.message;
-    EXPECT_EQ(r.bytes, row.bytes) << row.what;
-  }
-}
+TEST(Expressions, CompileToTheirBytes) { ExpectBytes(Expressions); }
 
 TEST(Names, TwoThatAgreeInNineCharactersAreOne) {
   Compiled r;

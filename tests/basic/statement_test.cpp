@@ -7,16 +7,10 @@
 namespace tuko::test {
 namespace {
 
-struct Row {
-  const char* what;
-  std::string source;
-  std::string bytes;
-};
-
 // The condition X (a real at $1404) as IF, WHILE and UNTIL test it: the value, slot 9.
 const std::string IfX = "FE 14 06 3C FE 14 04 3C BD 80 1B 38 8F 5D 26 03 7E";
 
-const Row Statements[] = {
+const ByteRow Statements[] = {
     {"END, STOP, RETURN", Lines({"END", "STOP", "RETURN"}),
      "BE 14 00 C7 39 07 84 7F 06 CF 39"},
     {"INC of the first variable", "INC A%", "FE 14 04 08 FF 14 04"},
@@ -111,14 +105,7 @@ const Row Statements[] = {
      "BE 14 00 C7 39 FC 14 04 F3 14 08 FD 14 04 7E A0 15"},
 };
 
-TEST(Statements, CompileToTheirBytes) {
-  for (const Row& row : Statements) {
-    Compiled r;
-    CompileBody(row.source, r);
-    EXPECT_TRUE(r.ok) << row.what << ": " << r.message;
-    EXPECT_EQ(r.bytes, row.bytes) << row.what;
-  }
-}
+TEST(Statements, CompileToTheirBytes) { ExpectBytes(Statements); }
 
 TEST(Statements, OneLineIfBeforeWendAndUntilLeavesThemToTheirLoops) {
   for (const char* text : {"WHILE X : IF Y THEN END WEND", "REPEAT : IF Y THEN END UNTIL X",
