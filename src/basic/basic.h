@@ -7,6 +7,7 @@
 #include "codefile/code_buffer.h"
 #include "codefile/runtime_entries.h"
 #include "core/records.h"
+#include "platform/screen.h"
 
 namespace tuko {
 
@@ -17,6 +18,23 @@ struct BasicReport {
   int32_t errorLine = 0;  // the main-file line of the first error; 0 when none
   uint16_t VariableCounter = 0;  // the first byte behind the variables
 };
+
+// What a caller without a screen wants to know about a translation.
+struct BasicFileReport {
+  bool WarningsToMessages = false;  // the EEPROM-area warning as a message line
+  bool Failed = false;
+  bool FileError = false;           // the source could not be read or the code file written
+  std::string ErrorPath;            // the file that holds the first error
+  int32_t ErrorFileLine = 0;        // its line there; 0 when none is known
+  std::string ErrorMessage;
+  uint32_t ByteCount = 0;
+};
+
+// The main menu's B action with TextName chosen: compiles it at CodeStart into the KBF
+// file named after it. The result is left in the message lines. True on success.
+bool CompileBasic(Screen& screen, FileSelection& files, MessageLines& lines,
+                  const BoardConfig& config, const RuntimeEntries& entries,
+                  BasicFileReport* report = nullptr);
 
 // Compiles the statements of the text at `path` into `code` from `start` on, without
 // the program frame, places the DATA area behind them and resolves the references.

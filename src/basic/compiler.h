@@ -96,6 +96,8 @@ struct BasicCompiler {
 
   bool Listing = false;
   bool SourceEnded = false;
+  std::string printerError;  // the first failure of the listing's printer channel
+  bool listed = false;       // something went to the printer
   int depth = 0;  // expressions and blocks being compiled, one inside the other
   int openIfl = 0;  // IFL blocks being compiled
 
@@ -105,7 +107,15 @@ struct BasicCompiler {
 
 // --- the scanner and the error report
 inline uint8_t Token(const BasicCompiler& c) { return c.source.BasicToken; }
-inline void Next(BasicCompiler& c) { NextBasicToken(c.source); }
+void ListLineStart(BasicCompiler& c);
+// The next token. With the listing on, every source line starts with its code address
+// on the printer: the LF of a line end has just been read when the line end token
+// leaves a character other than LF behind.
+inline void Next(BasicCompiler& c) {
+  NextBasicToken(c.source);
+  if (c.Listing && c.source.BasicToken == BasLineEnd && c.source.CurChar != '\n')
+    ListLineStart(c);
+}
 inline bool NoError(const BasicCompiler& c) { return c.source.NoError; }
 void Error(BasicCompiler& c, std::string_view message);
 // The current token must be `token`: it is read past, else the message is reported.
@@ -201,6 +211,12 @@ void RealFormat(BasicCompiler& c, void (*noDigits)(BasicCompiler&));
 std::string StringLiteralText(BasicCompiler& c);
 bool IsNumericStart(uint8_t token);
 bool IsStringStart(uint8_t token);
+
+// --- services.cpp
+// The board's services, tasks, interrupts, ASSEMBLER, LISTP, NOLIST and INCLUDE; false
+// when the token starts none of them.
+bool BoardStatement(BasicCompiler& c);
+void ListText(BasicCompiler& c, std::string_view text);
 
 // --- statements.cpp
 void BasicStatement(BasicCompiler& c);

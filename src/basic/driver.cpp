@@ -2,7 +2,12 @@
 // the DATA area placed behind the code and the resolution of the references.
 #include "basic/basic.h"
 
+#include <memory>
+
 #include "basic/compiler.h"
+#include "core/frame.h"
+#include "platform/files.h"
+#include "platform/printer.h"
 
 namespace tuko {
 
@@ -66,7 +71,92 @@ void BasicBody(BasicCompiler& c) {
   while (Token(c) != BasTextEnd && NoError(c)) BasicStatement(c);
 }
 
+// The program between its frame: the caller's stack pointer kept, every variable
+// cleared, the DATA pointer at the DATA area; at the end the return to the caller.
+void BasicProgram(BasicCompiler& c) {
+  Code(c, {0xBF, 0x14, 0x00});  // STS $1400
+  // LDX #end CLRA loop: STAA 0,X DEX CPX #$1402 BNE loop
+  Room(c, 12);
+  Byte(c, 0xCE);
+  const CodeMark variableEnd = MarkPosition(c.code);
+  Word(c, 0);
+  Bytes(c, {0x4F, 0xA7, 0x00, 0x09, 0x8C, 0x14, 0x02, 0x26, 0xF8});
+  Room(c, 6);
+  Byte(c, 0xCC);  // LDD #data  STD $1402
+  const CodeMark dataAddress = MarkPosition(c.code);
+  Word(c, 0);
+  Bytes(c, {0xFD, 0x14, 0x02});
+  BasicBody(c);
+  Code(c, {0xBE, 0x14, 0x00, 0xC7, 0x39});  // LDS $1400, the TROFF marker, RTS
+  PatchWord(c.code, variableEnd, c.VariableCounter);
+  if (NoError(c)) PlaceDataArea(c, &dataAddress);
+}
+
 }  // namespace
+
+bool CompileBasic(Screen& screen, FileSelection& files, MessageLines& lines,
+                  const BoardConfig& config, const RuntimeEntries& entries,
+                  BasicFileReport* report) {
+  BasicFileReport local;
+  BasicFileReport& rep = report ? *report : local;
+  lines.Set(3, "          Basic-Compiler: " + files.TextName);
+  ShowMessages(screen, lines);
+
+  CodeBuffer code;
+  ResetCodeBuffer(code);
+  code.LoadAddress = config.CodeStart;
+  code.OnEepromWarning =
+      rep.WarningsToMessages ? EepromWarningToMessages(lines) : EepromWarningAtScreen(screen);
+  auto source = std::make_unique<SourceState>();
+  source->ProgressScreen = rep.WarningsToMessages ? nullptr : &screen;
+  const std::string path = files.TextPath.empty() ? ResolvePath(files.TextName) : files.TextPath;
+  rep.ErrorPath = path;
+  if (!OpenSource(*source, path)) {
+    lines.Set(5, "Das File " + files.TextName + " existiert nicht");
+    files.CodeChosen = false;
+    rep.Failed = rep.FileError = true;
+    rep.ErrorMessage = lines.Get(5);
+    return false;
+  }
+  BasicCompiler c(*source, code, entries);
+  c.LocationCounter = config.CodeStart;
+  BasicProgram(c);
+  CloseSource(*source);
+  if (c.listed && !ThePrinter().Flush() && c.printerError.empty())
+    c.printerError = ThePrinter().Error();
+  screen.GotoXY(1, 20);
+
+  if (!source->NoError) {
+    HandOverError(*source, lines, files);
+    rep.Failed = true;
+    rep.ErrorPath = source->ErrorPath;
+    rep.ErrorFileLine = source->ErrorFileLine;
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  bool ok = true;
+  ResolveFixups(c.names, c.fixups, code, lines.line[4], ok);
+  if (!ok) {
+    files.CodeChosen = false;
+    rep.Failed = true;
+    rep.ErrorMessage = lines.Get(5);
+    return false;
+  }
+  if (c.Listing && !ListSymbols(c.names) && c.printerError.empty())
+    c.printerError = ThePrinter().Error();
+  // The size covers the code and the DATA area.
+  rep.ByteCount = uint16_t(c.LocationCounter - config.CodeStart);
+  if (!c.printerError.empty()) lines.Set(4, c.printerError);
+  if (!SaveCodeFile(&screen, files, lines, code)) {
+    rep.Failed = rep.FileError = true;
+    rep.ErrorPath = CodePathFor(files);
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  lines.Set(2, std::to_string(rep.ByteCount) + " Bytes Code erzeugt");
+  lines.Set(5, "0 Fehler   Codedatei erzeugt");
+  return true;
+}
 
 bool CompileBasicBody(const std::string& path, const RuntimeEntries& entries, uint16_t start,
                       CodeBuffer& code, BasicReport& report) {

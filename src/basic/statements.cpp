@@ -669,7 +669,8 @@ void BasicStatement(BasicCompiler& c) {
     case BasRem: Rem(c); break;
     case BasDim: Dim(c); break;
     case BasDef: Def(c); break;
-    default: Error(c, WithoutBlock(Token(c)));
+    default:
+      if (!BoardStatement(c)) Error(c, WithoutBlock(Token(c)));
   }
 }
 

@@ -38,6 +38,15 @@ bool Printer::Write(std::string_view text) {
   return true;
 }
 
+bool Printer::Flush() {
+  if (!file_) return true;
+  if (fflush(file_) != 0) {
+    error_ = "Druckerfehler";
+    return false;
+  }
+  return true;
+}
+
 bool Printer::WriteLine(std::string_view line) {
   if (!Write(line) || !Write("\r\n")) return false;
   if (fflush(file_) != 0) {

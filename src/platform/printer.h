@@ -19,6 +19,8 @@ class Printer {
   // cannot be opened or written.
   bool WriteLine(std::string_view line);
   bool Write(std::string_view text);
+  // Hands what was written to the file or device; false when that fails.
+  bool Flush();
   const std::string& Error() const { return error_; }
 
  private:

@@ -40,8 +40,10 @@ inline RuntimeEntries DefaultEntries() {
 }
 
 // The statements of `text` compiled at `start`, without the program frame.
-inline void CompileBody(const std::string& text, Compiled& r, uint16_t start = 0xA000) {
-  TempDir dir;
+inline void CompileBody(const std::string& text, Compiled& r, uint16_t start = 0xA000,
+                        TempDir* files = nullptr) {
+  TempDir own;
+  TempDir& dir = files ? *files : own;
   dir.Write("T.KTF", text);
   BasicReport report;
   r.ok = CompileBasicBody(dir.Path("T.KTF"), DefaultEntries(), start, r.code, report);
