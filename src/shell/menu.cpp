@@ -2,6 +2,7 @@
 #include "shell/menu.h"
 
 #include "assembler/assembler.h"
+#include "basic/basic.h"
 #include "boardlink/boot.h"
 #include "editor/editor.h"
 #include "filer/filer.h"
@@ -63,6 +64,7 @@ void KeyAssemble(Session& s) {
 
 void KeyBasic(Session& s) {
   if (!NeedText(s, "Welches Basic-Textfile \x81" "bersetzen ?")) return;
+  CompileBasic(s.screen, s.files, s.messages, s.config, s.entries);
 }
 
 void KeyPascal(Session& s) {

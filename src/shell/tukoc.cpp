@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "assembler/assembler.h"
+#include "basic/basic.h"
+#include "codefile/runtime_entries.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/printer.h"
@@ -62,6 +64,20 @@ bool ChooseSource(const char* name, FileSelection& files) {
   return true;
 }
 
+// The end of a translation: on an error the line editors jump to, then the messages.
+int Finish(bool ok, bool fileError, const std::string& errorPath, int32_t errorLine,
+           const std::string& errorMessage, const MessageLines& lines) {
+  if (!ok && errorLine > 0) {
+    std::printf("%s:%d: %s\n", Cp437ToUtf8(errorPath).c_str(), errorLine,
+                Cp437ToUtf8(errorMessage).c_str());
+  } else if (!ok) {
+    std::printf("%s: %s\n", Cp437ToUtf8(errorPath).c_str(), Cp437ToUtf8(errorMessage).c_str());
+  }
+  PrintMessages(lines);
+  if (ok) return ExitOk;
+  return fileError ? ExitUsage : ExitTranslation;
+}
+
 int Assemble(const char* name) {
   BoardConfig config;
   Configure(config);
@@ -73,16 +89,25 @@ int Assemble(const char* name) {
   AsmFileReport report;
   report.WarningsToMessages = true;
   bool ok = AssembleFile(screen, files, lines, &report);
-  if (!ok && report.ErrorFileLine > 0) {
-    std::printf("%s:%d: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(), report.ErrorFileLine,
-                Cp437ToUtf8(report.ErrorMessage).c_str());
-  } else if (!ok) {
-    std::printf("%s: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(),
-                Cp437ToUtf8(report.ErrorMessage).c_str());
-  }
-  PrintMessages(lines);
-  if (ok) return ExitOk;
-  return report.FileError ? ExitUsage : ExitTranslation;
+  return Finish(ok, report.FileError, report.ErrorPath, report.ErrorFileLine,
+                report.ErrorMessage, lines);
+}
+
+int Basic(const char* name) {
+  BoardConfig config;
+  Configure(config);
+  RuntimeEntries entries;
+  ComputeRuntimeEntries(config, entries);
+  FileSelection files;
+  if (!ChooseSource(name, files)) return ExitUsage;
+  MemoryBackend memory;
+  Screen screen(memory);
+  MessageLines lines;
+  BasicFileReport report;
+  report.WarningsToMessages = true;
+  bool ok = CompileBasic(screen, files, lines, config, entries, &report);
+  return Finish(ok, report.FileError, report.ErrorPath, report.ErrorFileLine,
+                report.ErrorMessage, lines);
 }
 
 int NotBuilt(std::string_view what) {
@@ -109,7 +134,14 @@ int main(int argc, char** argv) {
     }
     return Assemble(argv[2]);
   }
-  if (command == "pascal" || command == "basic" || command == "dis") return NotBuilt(command);
+  if (command == "basic") {
+    if (argc != 3) {
+      Usage();
+      return ExitUsage;
+    }
+    return Basic(argv[2]);
+  }
+  if (command == "pascal" || command == "dis") return NotBuilt(command);
   Usage();
   return ExitUsage;
 }
