@@ -31,6 +31,11 @@ struct AsmFileReport {
   uint32_t ByteCount = 0;
 };
 
+// After a translation stopped at an error: the error report to the shell (the six
+// lines, ErrorLine, no code file chosen) and to the report.
+void HandOverTranslationError(const SourceState& source, MessageLines& lines,
+                              FileSelection& files, AsmFileReport& report);
+
 // The main menu's A action with TextName chosen: assembles it into the KBF file named
 // after it. The result is left in the message lines. True on success.
 bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,

@@ -185,6 +185,15 @@ void AssembleSource(AsmMode mode, bool& SourceEnded, bool& Listing, SourceState&
                VariableCounter, printerError, nullptr);
 }
 
+void HandOverTranslationError(const SourceState& source, MessageLines& lines,
+                              FileSelection& files, AsmFileReport& report) {
+  HandOverError(source, lines, files);
+  report.Failed = true;
+  report.ErrorPath = source.ErrorPath;
+  report.ErrorFileLine = source.ErrorFileLine;
+  report.ErrorMessage = lines.Get(6);
+}
+
 bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
                   AsmFileReport* report) {
   AsmFileReport local;
@@ -220,11 +229,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
   CloseSource(*source);
 
   if (!source->NoError) {
-    HandOverError(*source, lines, files);
-    rep.Failed = true;
-    rep.ErrorPath = source->ErrorPath;
-    rep.ErrorFileLine = source->ErrorFileLine;
-    rep.ErrorMessage = lines.Get(6);
+    HandOverTranslationError(*source, lines, files, rep);
     return false;
   }
   bool ok = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assembler/assembler.h"
 #include "codefile/code_buffer.h"
 #include "codefile/runtime_entries.h"
 #include "core/records.h"
@@ -19,16 +20,8 @@ struct BasicReport {
   uint16_t VariableCounter = 0;  // the first byte behind the variables
 };
 
-// What a caller without a screen wants to know about a translation.
-struct BasicFileReport {
-  bool WarningsToMessages = false;  // the EEPROM-area warning as a message line
-  bool Failed = false;
-  bool FileError = false;           // the source could not be read or the code file written
-  std::string ErrorPath;            // the file that holds the first error
-  int32_t ErrorFileLine = 0;        // its line there; 0 when none is known
-  std::string ErrorMessage;
-  uint32_t ByteCount = 0;
-};
+// A translation's report for a caller without a screen, as the assembler gives it.
+using BasicFileReport = AsmFileReport;
 
 // The main menu's B action with TextName chosen: compiles it at CodeStart into the KBF
 // file named after it. The result is left in the message lines. True on success.

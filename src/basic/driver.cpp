@@ -127,11 +127,7 @@ bool CompileBasic(Screen& screen, FileSelection& files, MessageLines& lines,
   screen.GotoXY(1, 20);
 
   if (!source->NoError) {
-    HandOverError(*source, lines, files);
-    rep.Failed = true;
-    rep.ErrorPath = source->ErrorPath;
-    rep.ErrorFileLine = source->ErrorFileLine;
-    rep.ErrorMessage = lines.Get(6);
+    HandOverTranslationError(*source, lines, files, rep);
     return false;
   }
   bool ok = true;

@@ -64,21 +64,24 @@ bool ChooseSource(const char* name, FileSelection& files) {
   return true;
 }
 
-// The end of a translation: on an error the line editors jump to, then the messages.
-int Finish(bool ok, bool fileError, const std::string& errorPath, int32_t errorLine,
-           const std::string& errorMessage, const MessageLines& lines) {
-  if (!ok && errorLine > 0) {
-    std::printf("%s:%d: %s\n", Cp437ToUtf8(errorPath).c_str(), errorLine,
-                Cp437ToUtf8(errorMessage).c_str());
-  } else if (!ok) {
-    std::printf("%s: %s\n", Cp437ToUtf8(errorPath).c_str(), Cp437ToUtf8(errorMessage).c_str());
-  }
-  PrintMessages(lines);
-  if (ok) return ExitOk;
-  return fileError ? ExitUsage : ExitTranslation;
+// A translator as tukoc runs it: the chosen source, the configuration, the report.
+using Translator = bool (*)(Screen&, FileSelection&, MessageLines&, const BoardConfig&,
+                            AsmFileReport&);
+
+bool Assembler(Screen& screen, FileSelection& files, MessageLines& lines, const BoardConfig&,
+               AsmFileReport& report) {
+  return AssembleFile(screen, files, lines, &report);
 }
 
-int Assemble(const char* name) {
+bool BasicTranslator(Screen& screen, FileSelection& files, MessageLines& lines,
+                     const BoardConfig& config, AsmFileReport& report) {
+  RuntimeEntries entries;
+  ComputeRuntimeEntries(config, entries);
+  return CompileBasic(screen, files, lines, config, entries, &report);
+}
+
+// Translates a source: on an error first the line editors jump to, then the messages.
+int Translate(const char* name, Translator translate) {
   BoardConfig config;
   Configure(config);
   FileSelection files;
@@ -88,26 +91,17 @@ int Assemble(const char* name) {
   MessageLines lines;
   AsmFileReport report;
   report.WarningsToMessages = true;
-  bool ok = AssembleFile(screen, files, lines, &report);
-  return Finish(ok, report.FileError, report.ErrorPath, report.ErrorFileLine,
-                report.ErrorMessage, lines);
-}
-
-int Basic(const char* name) {
-  BoardConfig config;
-  Configure(config);
-  RuntimeEntries entries;
-  ComputeRuntimeEntries(config, entries);
-  FileSelection files;
-  if (!ChooseSource(name, files)) return ExitUsage;
-  MemoryBackend memory;
-  Screen screen(memory);
-  MessageLines lines;
-  BasicFileReport report;
-  report.WarningsToMessages = true;
-  bool ok = CompileBasic(screen, files, lines, config, entries, &report);
-  return Finish(ok, report.FileError, report.ErrorPath, report.ErrorFileLine,
-                report.ErrorMessage, lines);
+  bool ok = translate(screen, files, lines, config, report);
+  if (!ok && report.ErrorFileLine > 0) {
+    std::printf("%s:%d: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(), report.ErrorFileLine,
+                Cp437ToUtf8(report.ErrorMessage).c_str());
+  } else if (!ok) {
+    std::printf("%s: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(),
+                Cp437ToUtf8(report.ErrorMessage).c_str());
+  }
+  PrintMessages(lines);
+  if (ok) return ExitOk;
+  return report.FileError ? ExitUsage : ExitTranslation;
 }
 
 int NotBuilt(std::string_view what) {
@@ -132,14 +126,14 @@ int main(int argc, char** argv) {
       Usage();
       return ExitUsage;
     }
-    return Assemble(argv[2]);
+    return Translate(argv[2], Assembler);
   }
   if (command == "basic") {
     if (argc != 3) {
       Usage();
       return ExitUsage;
     }
-    return Basic(argv[2]);
+    return Translate(argv[2], BasicTranslator);
   }
   if (command == "pascal" || command == "dis") return NotBuilt(command);
   Usage();
