@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tukoc basic: every example compiles; an error gives FILE:LINE: message and exit 1; a
+# tukoc basic: every Basic example compiles; an error gives FILE:LINE: message and exit 1; a
 # missing file exit 2; an undefined line is named without a line.
 set -euo pipefail
 BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
@@ -8,10 +8,8 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for example in "$BIN"/examples/*.KTF; do
-  [ "$(basename "$example")" = ASMDEMO.KTF ] && continue
-  cp "$example" .
-  name=$(basename "$example" .KTF)
+for name in PORTB TASK TICKS DATEN TEXTE; do
+  cp "$BIN/examples/$name.KTF" .
   out=$("$BIN/tukoc" basic "$name.KTF") || fail "$name: exit $?: $out"
   echo "$out" | grep -qx "0 Fehler   Codedatei erzeugt" || fail "$name said: $out"
   echo "$out" | grep -qE "^[0-9]+ Bytes Code erzeugt$" || fail "$name: no size: $out"
