@@ -337,6 +337,8 @@ void QuickCommand(Editor& ed) {
     case 'B': if (t.BlockShown) GotoLine(ed, t.BlockStart); break;
     case 'K': if (t.BlockShown) GotoLine(ed, t.BlockEnd); break;
     case 'Y': DeleteToEndOfLine(ed); break;
+    case 'F': FindCommand(ed); break;
+    case 'A': ReplaceCommand(ed); break;
     default: break;
   }
 }
@@ -356,7 +358,7 @@ const Command Commands[32] = {
     Tab,               // ^I  Tab
     nullptr,           // ^J
     BlockCommand,      // ^K  F2, F7, F8, F10
-    nullptr,           // ^L
+    RepeatCommand,     // ^L
     NewLine,           // ^M  Enter
     SplitLine,         // ^N
     BackTab,           // ^O  Shift+Tab

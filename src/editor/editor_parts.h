@@ -38,8 +38,11 @@ int WordRight(std::string_view text, int column);
 void GotoLine(Editor& ed, int32_t n);
 void LineDown(Editor& ed);
 
-// Block and file commands (blocks.cpp).
+// Block and file commands (blocks.cpp), search (search.cpp).
 void BlockCommand(Editor& ed);
+void FindCommand(Editor& ed);
+void ReplaceCommand(Editor& ed);
+void RepeatCommand(Editor& ed);
 
 // Text files (text_file.cpp).
 void LoadText(Editor& ed);

@@ -199,6 +199,10 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
   std::vector<char> tmpl(tmp.begin(), tmp.end());
   tmpl.push_back(0);
   if (IsDirectory(path)) return false;
+  // A file that may not be written is not replaced either: read-only stays read-only.
+  struct stat old;
+  if (stat(path.c_str(), &old) == 0 && ((old.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+    return false;
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   if (opened) *opened = true;

@@ -99,8 +99,9 @@ bool Screen::KeyPressed() {
   return peeked_ != KeyNone;
 }
 
-std::string Screen::ReadLine(int maxLen) {
+std::string Screen::ReadLine(int maxLen, bool* escaped) {
   std::string line;
+  if (escaped) *escaped = false;
   for (;;) {
     int key = ReadKey();
     if (key == 0) {  // function and cursor keys play no part in line input
@@ -108,6 +109,10 @@ std::string Screen::ReadLine(int maxLen) {
       continue;
     }
     if (key == 13) break;
+    if (key == 27 && escaped) {
+      *escaped = true;
+      break;
+    }
     if (key == 8) {
       if (!line.empty()) {
         line.pop_back();

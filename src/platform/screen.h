@@ -78,8 +78,9 @@ class Screen {
   // Throws away whatever was typed ahead, so a question is answered by a key pressed
   // after it was asked, not by one meant for something earlier.
   void DropTypeAhead();
-  // Line input with echo, up to maxLen characters, ended by Return.
-  std::string ReadLine(int maxLen = 255);
+  // Line input with echo, up to maxLen characters, ended by Return. With `escaped`
+  // given, Esc ends it too and sets *escaped.
+  std::string ReadLine(int maxLen = 255, bool* escaped = nullptr);
 
   void SuspendForChild();
   void ResumeAfterChild();

@@ -4,19 +4,8 @@
 # F10 with j leaves without saving.
 source "$(dirname "$0")/harness.sh" "$1"
 
-mkdir -p "$WORK/run"
-cp "$BIN/examples/ASMDEMO.KTF" "$WORK/run/"
-before=$(md5sum < "$WORK/run/ASMDEMO.KTF")
-
-e2e_start
-e2e_wait "[2.2d]"
-e2e_keys f
-e2e_wait "<A>    ASMDEMO.KTF"
-e2e_keys a
-e2e_wait "[Text : E:\\ASMDEMO.KTF]"
-
-e2e_keys e
-e2e_wait "TUKO-Editor:  <F2> save+exit   <F10> exit Insert"
+before=$(md5sum < "$BIN/examples/ASMDEMO.KTF")
+source "$(dirname "$0")/editor_open.sh"
 e2e_expect_row 2 "; ASMDEMO.KTF - ein kleines 68HC11-Programm"
 e2e_expect_row 1 "   1    1"
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "platform/files.h"
@@ -53,6 +55,15 @@ inline void Script(MemoryBackend& keys, std::string_view script) {
   }
 }
 
+// A test name made of a table case's `what`.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char ch : std::string(info.param.what))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
+
 // "line 1" ... "line n", one a line.
 inline std::string Numbered(int n) {
   std::string text;
@@ -69,6 +80,31 @@ inline std::string Lines(const Editor& ed) {
   }
   return text;
 }
+
+// The in-memory back end that also keeps what the user saw: the screen at every pause
+// (rows joined by "\n"), and row 1 with the cursor whenever a key was asked for.
+struct RecordingBackend : MemoryBackend {
+  struct Asked {
+    std::string row1;
+    int col, row;
+  };
+  void Present(const Screen& s) override {
+    MemoryBackend::Present(s);
+    shown.clear();
+    for (int r = 1; r <= ScreenRows; ++r) shown += s.RowText(r) + (r < ScreenRows ? "\n" : "");
+  }
+  void Pause(int ms) override {
+    MemoryBackend::Pause(ms);
+    shownAtPause.push_back(shown);
+  }
+  int NextKey(const Screen& s, int timeoutMs) override {
+    asked.push_back({s.RowText(1), s.WhereX(), s.WhereY()});
+    return MemoryBackend::NextKey(s, timeoutMs);
+  }
+  std::string shown;
+  std::vector<std::string> shownAtPause;
+  std::vector<Asked> asked;
+};
 
 struct EditorFixture : ::testing::Test {
   // Opens the editor on a file holding `bytes` (as they stand) named T.KTF.
@@ -105,7 +141,7 @@ struct EditorFixture : ::testing::Test {
   std::string Text() const { return Lines(*ed); }
 
   TempDir tmp;
-  MemoryBackend keys;
+  RecordingBackend keys;
   Screen screen{keys};
   FileSelection files;
   std::unique_ptr<Editor> ed;

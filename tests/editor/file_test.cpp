@@ -65,7 +65,7 @@ TEST_P(Loading, KeepsEveryCharacterAndSavesCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Loading, ::testing::ValuesIn(LoadCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         test::CaseName<LoadCase>);
 
 TEST_F(EditorFixture, FileThatDoesNotExistGivesOneEmptyLine) {
   files.TextName = "NEU.KTF";

@@ -144,12 +144,7 @@ TEST_P(KeyScript, GivesTextAndCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyScript, ::testing::ValuesIn(KeyCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.what))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         test::CaseName<KeyCase>);
 
 // The block marks follow the lines they mark when lines are added and removed.
 struct MarkCase {
@@ -187,7 +182,7 @@ TEST_P(MarkScript, MarksFollowTheLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, MarkScript, ::testing::ValuesIn(MarkCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         test::CaseName<MarkCase>);
 
 // A block that ends on the last line, whose last line goes away: the mark stays on
 // the text.

@@ -119,6 +119,16 @@ TEST(TextReader, ReadsLinesAndRefusesWhatIsNoFile) {
   EXPECT_FALSE(r.Open(t.Path("missing")));
 }
 
+TEST(WriteFileAtomic, LeavesAReadOnlyFileAsItIs) {
+  TempDir t;
+  t.Write("text.ktf", "old");
+  chmod(t.Path("text.ktf").c_str(), 0444);
+  bool opened = true;
+  EXPECT_FALSE(WriteFileAtomic(t.Path("text.ktf"), {'n', 'e', 'w'}, &opened));
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(t.Read("text.ktf"), "old");
+}
+
 TEST(WriteFileAtomic, ReplacesWholeOrLeavesTheOldFile) {
   TempDir t;
   t.Write("code.kbf", "old");

@@ -78,6 +78,15 @@ TEST_F(ScreenTest, ReadLineEchoesAndHonoursBackspace) {
   EXPECT_EQ(screen.WhereY(), 4);
 }
 
+TEST_F(ScreenTest, ReadLineEndsAtEscWhenAsked) {
+  bool escaped = false;
+  keys.Type("ab\x1b" "cd\x1b\r");
+  EXPECT_EQ(screen.ReadLine(79, &escaped), "ab");
+  EXPECT_TRUE(escaped);
+  EXPECT_EQ(screen.ReadLine(), "cd");  // without it Esc is no key of line input
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
 TEST(Cp437, MapsGlyphsBothWays) {
   struct Case { uint8_t code; const char* utf8; };
   const Case cases[] = {{0x84, "ä"}, {0xE1, "ß"}, {0xDA, "┌"}, {0xC4, "─"}, {0x01, "☺"},

@@ -126,6 +126,21 @@ TEST_F(MenuTest, EditingTukoinfoWithAnExternalEditorTakesEffectAtOnce) {
   EXPECT_EQ(Row(1).substr(0, 5), "Rufe ");
 }
 
+TEST_F(MenuTest, EditingTukoinfoWithTheBuiltInEditorTakesEffectAtOnce) {
+  Start("; leer\r\n");
+  EXPECT_EQ(session.entries[10], 0x801E);
+  session.files.TextName = UpperCase(dir.Path("TUKOINFO.KTF"));
+  session.files.TextPath = dir.Path("TUKOINFO.KTF");
+  session.files.TextChosen = true;
+  keys.Type("COM = 3\rRUNTIME = $9000\r");
+  keys.Press(Scan::F2);
+  RunMenuKey(session, 'E');
+  EXPECT_EQ(dir.Read("TUKOINFO.KTF"), "COM = 3\r\nRUNTIME = $9000\r\n; leer\r\n");
+  EXPECT_EQ(session.config.ComPort, 3);
+  EXPECT_EQ(session.entries[10], 0x901E);
+  EXPECT_EQ(session.files.ErrorLine, 1);
+}
+
 TEST_F(MenuTest, AnEditorThatCannotStartIsReported) {
   Start("EDITOR = no-such-editor-tuko\r\n");
   session.files.TextName = "A.KTF";
