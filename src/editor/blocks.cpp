@@ -139,10 +139,7 @@ void PrintBlock(Editor& ed) {
 // the prompt was left empty or with Esc.
 std::string BlockFileName(Editor& ed) {
   bool escaped = false;
-  ed.screen.GotoXY(1, 1);
-  ed.screen.Write("Filename : ");
-  ed.screen.ClrEol();
-  std::string name = ed.screen.ReadLine(LineMax, &escaped);
+  std::string name = Prompt(ed, "Filename : ", &escaped);
   if (escaped) return {};
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return {};

@@ -79,13 +79,19 @@ void ReportMemory(Editor& ed) {
   m = MemoryState::Enough;
 }
 
-std::string Prompt(Editor& ed, std::string_view text) {
+std::string Prompt(Editor& ed, std::string_view text, bool* escaped) {
   Screen& s = ed.screen;
   s.GotoXY(1, 1);
   s.Write(text);
   s.ClrEol();
-  std::string answer = s.ReadLine(LineMax);
+  std::string answer = s.ReadLine(LineMax, escaped);
+  RedrawTopRow(ed);  // a long answer runs on into row 2
   return answer;
+}
+
+void RedrawTopRow(Editor& ed) {
+  const TextStore& t = ed.store;
+  DrawLine(ed, t.TopLine, t.CursorLineNo - t.CursorRow + 2, 2);
 }
 
 }  // namespace tuko

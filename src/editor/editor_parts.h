@@ -19,14 +19,17 @@ void SetLineVideo(Editor& ed, int32_t lineNo);
 void RedrawText(Editor& ed);
 // Writes a line's text on its row from column 1 and clears the rest of the row.
 void DrawLine(Editor& ed, const LineNode* line, int32_t lineNo, int row);
+// Row 2 written again, after a long text on row 1 ran on into it.
+void RedrawTopRow(Editor& ed);
 // The cursor's row written again from column 1.
 void RedrawCurrentRow(Editor& ed);
 // A text on row 1 from column `col` that stays until the next key.
 void Notice(Editor& ed, int col, std::string_view text);
 // The memory messages of the line checks since the last command.
 void ReportMemory(Editor& ed);
-// A prompt on row 1 and a line read there, up to 79 characters.
-std::string Prompt(Editor& ed, std::string_view text);
+// A prompt on row 1 and a line read there, up to 79 characters; with `escaped` given,
+// Esc ends it and sets *escaped.
+std::string Prompt(Editor& ed, std::string_view text, bool* escaped = nullptr);
 
 // Keys and commands (keys.cpp, commands.cpp).
 int ReadEditorKey(Editor& ed);

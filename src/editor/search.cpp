@@ -46,6 +46,7 @@ void NotFound(Editor& ed, const char* dots) {
   s.Write(ed.SearchText + " nicht gefunden " + dots);
   s.ClrEol();
   s.Pause(1000);
+  RedrawTopRow(ed);
 }
 
 // Asks for the match at the cursor; J or Y replaces it.

@@ -159,6 +159,13 @@ TEST_P(SearchScript, GivesTextAndCursor) {
 INSTANTIATE_TEST_SUITE_P(Search, SearchScript, ::testing::ValuesIn(SearchCases),
                          test::CaseName<SearchCase>);
 
+TEST_F(EditorFixture, ALongAnswerDoesNotStayOnTheText) {
+  Open("first\nsecond");
+  Keys("{Down}^QA" + std::string(60, 'z') + "\r" + std::string(70, 'y') + "\r");
+  EXPECT_EQ(Row(2).substr(0, 6), "first ");
+  EXPECT_EQ(Row(3).substr(0, 7), "second ");
+}
+
 TEST_F(EditorFixture, FindKeepsTheRowOfTheCursor) {
   Open(Numbered(50));
   Keys("{Down*3}^QFline 40\r");
