@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # E opens the chosen example in the built-in editor: typed text, umlauts included,
-# appears where the cursor is, the cursor keys move, Down past the screen scrolls, and
-# F10 with j leaves without saving.
+# appears where the cursor is, the cursor keys move, Down past the screen scrolls,
+# control keys work, and F10 with j leaves without saving.
 source "$(dirname "$0")/harness.sh" "$1"
 
 before=$(md5sum < "$BIN/examples/ASMDEMO.KTF")
@@ -27,6 +27,14 @@ for _ in $(seq 1 20); do e2e_keys Down; done
 e2e_wait "   3   24"
 e2e_expect_row 2 "; Es blinkt mit Port B"
 e2e_expect_row 25 "$(sed -n 25p "$WORK/run/ASMDEMO.KTF" | tr -d '\r' | cut -c1-30)"
+
+# Control keys reach the editor as they are: ^Y deletes the cursor's line, ^Q C goes
+# to the end of the text.
+e2e_keys C-y
+e2e_wait "   1   24"
+e2e_expect_row 24 "$(sed -n 25p "$WORK/run/ASMDEMO.KTF" | tr -d '\r' | cut -c1-30)"
+e2e_keys C-q c
+e2e_wait "   1   45"
 
 e2e_keys F10
 e2e_wait "TUKO-Editor : Textfile wird nicht gespeichert ? (j/ )"
