@@ -32,13 +32,51 @@ bool InEeprom(const Board& b, uint16_t a) {
          a < InternalEepromStart + InternalEepromSize;
 }
 
+// The command sequences of software data protection, as (chip address, byte).
+struct CommandByte {
+  uint16_t address;
+  uint8_t value;
+};
+constexpr CommandByte UnlockCommand[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
+constexpr CommandByte DisableCommand[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                                          {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x20}};
+
+// A write that continues a command sequence is taken as command; true when it was.
+bool EepromCommand(Eeprom28C256& e, uint16_t chipAddress, uint8_t v) {
+  auto is = [&](const CommandByte& c) { return c.address == chipAddress && c.value == v; };
+  int n = e.command;
+  if (n < 3 && is(UnlockCommand[n])) {
+    e.command = n + 1;
+    if (e.command == 3) {
+      e.command = 0;
+      e.unlocked = e.protectedOn = true;
+    }
+    return true;
+  }
+  if (n >= 2 && n < 6 && is(DisableCommand[n])) {
+    e.command = n + 1;
+    if (e.command == 6) {
+      e.command = 0;
+      e.protectedOn = false;
+    }
+    return true;
+  }
+  e.command = 0;
+  return false;
+}
+
 void EepromWrite(Board& b, uint16_t a, uint8_t v) {
   Eeprom28C256& e = b.eep;
   if (e.writing) return;  // the chip ignores writes during its write cycle
   if (!e.loading) {
+    if (EepromCommand(e, a & 0x7FFF, v)) return;
+    if (e.protectedOn && !e.unlocked) return;  // a protected chip ignores a plain write
+  }
+  if (!e.loading) {
     e.loading = true;
     e.page = a & 0xFFC0;
     e.load.fill(-1);
+    MapPages(b);  // reads now reach the chip, and the first one ends the byte load
   }
   if ((a & 0xFFC0) != e.page) return;  // a page write stays within its page
   e.load[a & 0x3F] = v;
@@ -51,6 +89,7 @@ void EepromWrite(Board& b, uint16_t a, uint8_t v) {
 void EepromStartWrite(Board& b, uint64_t start) {
   Eeprom28C256& e = b.eep;
   e.loading = false;
+  e.unlocked = false;
   e.writing = true;
   e.writeEnd = start + MicrosToCycles(b, WriteCycleMicros);
   MapPages(b);  // reads now give the polling answer
@@ -164,6 +203,7 @@ void InitBoard(Board& b, const BoardSetup& setup) {
   }
   b.ext.fill(0xFF);
   b.ieep.cells.fill(0xFF);
+  b.eep.protectedOn = setup.memoryKind == "EEPR256S";  // that chip comes protected
   BuildBootRom(b);
   b.hostBitTime = b.eHz / 9600;
   b.hostRx.bitTime = b.hostBitTime;

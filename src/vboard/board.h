@@ -87,7 +87,11 @@ struct Timer {
 };
 
 // The 28C256: bytes written within the load window form a page that is written in one
-// cycle, during which reads give the data polling answer.
+// cycle, during which reads give the data polling answer. With software data protection
+// on, only a page load that follows the unlock command ($AA to $5555, $55 to $2AAA, $A0
+// to $5555, chip addresses) is written, and that command turns protection on; the
+// six-byte command ending in $80 ... $20 turns it off. Commands are taken only while no
+// page is being loaded.
 struct Eeprom28C256 {
   uint16_t page = 0;
   std::array<int16_t, 64> load{};  // -1: byte not loaded
@@ -95,6 +99,9 @@ struct Eeprom28C256 {
   uint64_t loadEnd = 0, writeEnd = 0;
   uint8_t lastByte = 0;
   bool toggle = false;
+  bool protectedOn = false;  // software data protection (kept over power off)
+  bool unlocked = false;     // the next page load may be written
+  int command = 0;           // bytes of a command sequence seen so far
 };
 
 // The internal EEPROM and CONFIG cell, programmed through PPROG.

@@ -222,12 +222,52 @@ TEST(Eeprom28C256, PageWriteWithDataPolling) {
 }
 
 TEST(Eeprom28C256, WriteOutsideThePageIsLost) {
-  auto b = MakeTestBoard("EEPR256S");
+  auto b = MakeTestBoard("EEPR256");
   Write(*b, 0x9000, 0x01);
   Write(*b, 0x9040, 0x02);
   Wait(*b, 11);
   EXPECT_EQ(Read(*b, 0x9000), 0x01);
   EXPECT_EQ(Read(*b, 0x9040), 0xFF);
+}
+
+// Software data protection: the EEPR256S chip comes protected and writes a page only
+// after the unlock command, which leaves protection on; the disable command ends it.
+TEST(Eeprom28C256, SoftwareDataProtection) {
+  auto unlock = [](Board& b) {
+    Write(b, 0xD555, 0xAA);
+    Write(b, 0xAAAA, 0x55);
+    Write(b, 0xD555, 0xA0);
+  };
+  auto b = MakeTestBoard("EEPR256S");
+  Write(*b, 0x9000, 0x01);
+  Wait(*b, 11);
+  EXPECT_EQ(Read(*b, 0x9000), 0xFF) << "a plain write to the protected chip";
+  unlock(*b);
+  Write(*b, 0x9000, 0x02);
+  Write(*b, 0x9001, 0x03);
+  Wait(*b, 11);
+  EXPECT_EQ(Read(*b, 0x9000), 0x02);
+  EXPECT_EQ(Read(*b, 0x9001), 0x03);
+  EXPECT_EQ(Read(*b, 0xD555), 0xFF) << "the command bytes are not data";
+  Write(*b, 0x9002, 0x04);
+  Wait(*b, 11);
+  EXPECT_EQ(Read(*b, 0x9002), 0xFF) << "the unlock served one page load";
+
+  for (uint8_t v : {0xAA, 0x55, 0x80, 0xAA, 0x55, 0x20})
+    Write(*b, v == 0x55 ? 0xAAAA : 0xD555, v);
+  Write(*b, 0x9003, 0x05);
+  Wait(*b, 11);
+  EXPECT_EQ(Read(*b, 0x9003), 0x05) << "protection off";
+
+  // The unprotected chip of EEPR256 takes plain writes, and the unlock turns it on.
+  auto u = MakeTestBoard("EEPR256");
+  unlock(*u);
+  Write(*u, 0x9000, 0x06);
+  Wait(*u, 11);
+  Write(*u, 0x9001, 0x07);
+  Wait(*u, 11);
+  EXPECT_EQ(Read(*u, 0x9000), 0x06);
+  EXPECT_EQ(Read(*u, 0x9001), 0xFF);
 }
 
 TEST(Eeprom28C256, RamBelowStaysRam) {
