@@ -30,9 +30,31 @@ struct ForwardRoutine {
   std::vector<CodeMark> Fixups;
 };
 
+// A label of a block's LABEL section: where it was placed and at which stack depth.
+struct DeclaredLabel {
+  uint16_t Number = 0;
+  uint16_t Address = 0;
+  uint16_t Depth = 0;
+  bool Placed = false;
+};
+
+struct GotoJump {
+  uint16_t Number = 0;
+  uint16_t Depth = 0;
+  CodeMark Mark;
+};
+
+// What the statements of one block share.
+struct BlockState {
+  std::vector<DeclaredLabel> Labels;
+  std::vector<GotoJump> Gotos;
+  IdEntry* Routine = nullptr;   // the block's owner; its number is CurrentRoutine
+};
+
 // Deeper nesting than this is refused with a message instead of running the compiler's
 // own stack out.
 constexpr int MaxExpressionNesting = 200;
+constexpr int MaxStatementNesting = 1500;
 
 struct PascalCompiler {
   SourceState& Source;
@@ -44,6 +66,8 @@ struct PascalCompiler {
   bool InTypeSection = false;
   std::vector<ForwardRoutine> Forwards;
   int ExpressionNesting = 0;
+  int StatementNesting = 0;
+  BlockState* Block = nullptr;
 
   explicit PascalCompiler(SourceState& source) : Source(source) {}
 };
@@ -74,8 +98,8 @@ TypeDesc* ParseType(PascalCompiler& c);
 void ReadConstSection(PascalCompiler& c);
 void ReadTypeSection(PascalCompiler& c);
 void ReadVarSection(PascalCompiler& c);
-// Hands each label number of a LABEL section to `add`.
-void ReadLabelSection(PascalCompiler& c, std::vector<uint16_t>& labels);
+// Adds the numbers of a LABEL section to the block's labels.
+void ReadLabelSection(PascalCompiler& c, std::vector<DeclaredLabel>& labels);
 
 // Expressions.
 TypeDesc* Expression(PascalCompiler& c);
@@ -90,5 +114,23 @@ void PushAddressOf(PascalCompiler& c, const IdEntry& variable);
 // The caller's reservation of a routine's frame (and result) before its arguments;
 // `extra` is the result's size. For a FORWARD routine a placeholder to patch.
 void ReserveFrame(PascalCompiler& c, IdEntry& routine, uint16_t extra);
+
+// Statements.
+// One statement (the name Statement is the assembler's).
+void CompileStatement(PascalCompiler& c, uint16_t depth);
+void CompoundStatement(PascalCompiler& c, uint16_t depth);
+void ResolveGotos(PascalCompiler& c, BlockState& block);
+
+// Blocks and routines.
+void MainProgram(PascalCompiler& c);
+
+// Counts nested statements and blocks; beyond the limit an error of ours.
+struct StatementGuard {
+  PascalCompiler& c;
+  explicit StatementGuard(PascalCompiler& compiler) : c(compiler) {
+    if (++c.StatementNesting > MaxStatementNesting) Error(c, "Anweisungen zu tief verschachtelt");
+  }
+  ~StatementGuard() { --c.StatementNesting; }
+};
 
 }  // namespace tuko

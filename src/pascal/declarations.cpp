@@ -419,12 +419,12 @@ void ReadVarSection(PascalCompiler& c) {
   } while (Ok(c) && !EndsSection(Token(c)));
 }
 
-void ReadLabelSection(PascalCompiler& c, std::vector<uint16_t>& labels) {
+void ReadLabelSection(PascalCompiler& c, std::vector<DeclaredLabel>& labels) {
   Next(c);
   while (Ok(c) && Token(c) != PasSemicolon) {
     ExpectToken(c, PasInteger, "Label-Zahl");
     if (!Ok(c)) return;
-    labels.push_back(c.Source.PascalInt);
+    labels.push_back({c.Source.PascalInt, 0, 0, false});
     Next(c);
     if (Token(c) == PasComma) Next(c);
     else ExpectToken(c, PasSemicolon, ";");

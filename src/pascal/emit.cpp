@@ -415,16 +415,21 @@ void LeaveFrame(EmitState& e, uint16_t n) {
   EmitCodeWord(e, FrameCell(n));
 }
 
-void ExitRoutine(EmitState& e, uint16_t n, uint16_t size) {
+void ReturnFromRoutine(EmitState& e, uint16_t n, uint16_t size, bool stringResult) {
+  LeaveFrame(e, n);
+  ReleaseStack(e, size);
+  if (stringResult) CallSlot(e, SlotStringResult);
+  EmitCode(e, 0x18);                                   // JMP 0,Y
+  EmitCode(e, 0x6E);
+  EmitCode(e, 0x00);
+}
+
+void ExitRoutine(EmitState& e, uint16_t n, uint16_t size, bool stringResult) {
   EmitCode(e, 0xFE);                                   // LDX cell
   EmitCodeWord(e, FrameCell(n));
   for (int i = 0; i < 4; ++i) EmitCode(e, 0x09);       // DEX
   EmitCode(e, 0x35);                                   // TXS
-  LeaveFrame(e, n);
-  ReleaseStack(e, size);
-  EmitCode(e, 0x18);                                   // JMP 0,Y
-  EmitCode(e, 0x6E);
-  EmitCode(e, 0x00);
+  ReturnFromRoutine(e, n, size, stringResult);
 }
 
 void SkipEepromArea(EmitState& e) {

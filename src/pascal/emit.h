@@ -89,7 +89,11 @@ void ReleaseStack(EmitState& e, uint16_t n);
 void EnterFrame(EmitState& e, uint16_t n);
 void SetFrame(EmitState& e, uint16_t n);
 void LeaveFrame(EmitState& e, uint16_t n);
-void ExitRoutine(EmitState& e, uint16_t n, uint16_t size);
+// The return of a routine: restores its frame cell, drops its frame and, for a STRING
+// function, turns the result into its compact form through slot 79.
+void ReturnFromRoutine(EmitState& e, uint16_t n, uint16_t size, bool stringResult);
+// EXIT: the stack pointer back to the routine's entry value first.
+void ExitRoutine(EmitState& e, uint16_t n, uint16_t size, bool stringResult = false);
 void SkipEepromArea(EmitState& e);
 
 }  // namespace tuko

@@ -31,7 +31,7 @@ bool CompileExpressionFragment(SourceState& source, CodeBuffer& code,
   main->Class = ClassMain;
   main->Params = main;
   c.Owner = main;
-  std::vector<uint16_t> labels;
+  std::vector<DeclaredLabel> labels;
   source.CurChar = ' ';
   Next(c);
   while (Ok(c) && Token(c) != PasBegin) {

@@ -7,9 +7,20 @@
 
 #include "codefile/code_buffer.h"
 #include "codefile/runtime_entries.h"
+#include "assembler/assembler.h"
 #include "frontend/source.h"
+#include "platform/screen.h"
+#include "core/records.h"
 
 namespace tuko {
+
+// The main menu's P action with TextName chosen: compiles it into the KBF file named
+// after it and leaves the report in the message lines; on an error ErrorLine is set and
+// no code file is chosen. `report` (as for the assembler) tells a caller without a
+// screen where the first error lies. True on success.
+bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
+                   const BoardConfig& config, const RuntimeEntries& entries,
+                   AsmFileReport* report = nullptr);
 
 // Compiles a fragment for tests and tools: declaration sections (CONST, TYPE, VAR,
 // LABEL) of a main program, then BEGIN and one expression up to the end of the text.

@@ -6,6 +6,7 @@
 #include "boardlink/boot.h"
 #include "editor/editor.h"
 #include "filer/filer.h"
+#include "pascal/pascal.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/process.h"
@@ -69,6 +70,7 @@ void KeyBasic(Session& s) {
 
 void KeyPascal(Session& s) {
   if (!NeedText(s, "Welches Pascal-Textfile compilieren ?")) return;
+  CompilePascal(s.screen, s.files, s.messages, s.config, s.entries);
 }
 
 void KeyConfig(Session&) {}

@@ -13,6 +13,7 @@
 #include "assembler/assembler.h"
 #include "basic/basic.h"
 #include "codefile/runtime_entries.h"
+#include "pascal/pascal.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/printer.h"
@@ -80,6 +81,13 @@ bool BasicTranslator(Screen& screen, FileSelection& files, MessageLines& lines,
   return CompileBasic(screen, files, lines, config, entries, &report);
 }
 
+bool PascalTranslator(Screen& screen, FileSelection& files, MessageLines& lines,
+                      const BoardConfig& config, AsmFileReport& report) {
+  RuntimeEntries entries;
+  ComputeRuntimeEntries(config, entries);
+  return CompilePascal(screen, files, lines, config, entries, &report);
+}
+
 // Translates a source: on an error first the line editors jump to, then the messages.
 int Translate(const char* name, Translator translate) {
   BoardConfig config;
@@ -135,7 +143,14 @@ int main(int argc, char** argv) {
     }
     return Translate(argv[2], BasicTranslator);
   }
-  if (command == "pascal" || command == "dis") return NotBuilt(command);
+  if (command == "pascal") {
+    if (argc != 3) {
+      Usage();
+      return ExitUsage;
+    }
+    return Translate(argv[2], PascalTranslator);
+  }
+  if (command == "dis") return NotBuilt(command);
   Usage();
   return ExitUsage;
 }

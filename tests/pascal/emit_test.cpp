@@ -24,7 +24,7 @@ struct Emitter {
   }
   std::string Bytes() {
     FlushPush(e);
-    return HexImage(code);
+    return HexBytes(code);
   }
 };
 
@@ -115,7 +115,7 @@ TEST(Templates, StatementsStepOverTheEepromArea) {
     EXPECT_EQ(warned, c.bytes > 0 && c.start >= 0xB600) << std::hex << c.start;
     if (c.bytes == 0) continue;
     EXPECT_EQ(m.e.LocationCounter, 0xB800);
-    EXPECT_EQ(HexImage(m.code).substr(0, 8), "7E B8 00");
+    EXPECT_EQ(HexBytes(m.code).substr(0, 8), "7E B8 00");
     EXPECT_EQ(ImageByte(m.code, HeldBytes(m.code) - 1), 0xFF);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assembler/asm_helper.h"
 #include "pascal/pascal.h"
 #include "support/temp_dir.h"
 
@@ -18,17 +19,6 @@ struct Compiled {
   std::string message;    // message line 6 of a failed run
   int32_t line = 0;       // the line of the first error
 };
-
-inline std::string HexImage(const CodeBuffer& code) {
-  std::string out;
-  char b[4];
-  for (uint32_t i = 0; i < HeldBytes(code); ++i) {
-    snprintf(b, sizeof b, "%02X", ImageByte(code, i));
-    if (!out.empty()) out += ' ';
-    out += b;
-  }
-  return out;
-}
 
 inline RuntimeEntries EntriesAt(uint16_t base) {
   BoardConfig config;
@@ -49,10 +39,51 @@ inline Compiled CompileFragment(const std::string& text, uint16_t runtimeBase = 
   const RuntimeEntries entries = EntriesAt(runtimeBase);
   r.ok = CompileExpressionFragment(source, code, entries, 0xA000, &r.type);
   CloseSource(source);
-  r.bytes = HexImage(code);
+  r.bytes = HexBytes(code);
   if (!r.ok) {
     r.message = source.Messages.Get(6);
     r.line = source.ErrorLine;
+  }
+  return r;
+}
+
+}  // namespace tuko::test
+
+namespace tuko::test {
+
+struct Program {
+  bool ok = false;
+  std::string bytes;      // the code file's image, ByteCount bytes
+  MessageLines lines;
+  FileSelection files;
+};
+
+// Compiles a whole program as the menu's P key does, into P.KBF beside P.PAS; lines
+// are joined as written. Code from $A000, run-time entries from $8000.
+inline Program CompileProgram(const std::string& text) {
+  TempDir dir;
+  dir.Write("P.PAS", text);
+  Program r;
+  r.files.TextName = "P.PAS";
+  r.files.TextPath = dir.Path("P.PAS");
+  r.files.TextChosen = true;
+  r.files.CodeName = "OLD.KBF";
+  r.files.CodeChosen = true;
+  MemoryBackend memory;
+  Screen screen(memory);
+  BoardConfig config;
+  AsmFileReport report;
+  report.WarningsToMessages = true;
+  r.ok = CompilePascal(screen, r.files, r.lines, config, EntriesAt(0x8000), &report);
+  const std::string kbf = dir.Read("P.KBF");
+  if (r.ok && kbf.size() >= 128) {
+    const size_t count = uint8_t(kbf[2]) | uint8_t(kbf[3]) << 8;
+    char b[4];
+    for (size_t i = 0; i < count && 128 + i < kbf.size(); ++i) {
+      snprintf(b, sizeof b, "%02X", uint8_t(kbf[128 + i]));
+      if (!r.bytes.empty()) r.bytes += ' ';
+      r.bytes += b;
+    }
   }
   return r;
 }

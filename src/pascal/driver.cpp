@@ -1,0 +1,64 @@
+// The compile driver: one translation from the source text to the KBF code file.
+#include <memory>
+#include <string>
+
+#include "pascal/compiler.h"
+#include "pascal/pascal.h"
+#include "core/frame.h"
+#include "platform/files.h"
+
+namespace tuko {
+
+bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
+                   const BoardConfig& config, const RuntimeEntries& entries,
+                   AsmFileReport* report) {
+  AsmFileReport local;
+  AsmFileReport& rep = report ? *report : local;
+  lines.Set(3, "          Pascal-Compiler: " + files.TextName + " ");
+  ShowMessages(screen, lines);
+
+  CodeBuffer code;
+  code.OnEepromWarning =
+      rep.WarningsToMessages ? EepromWarningToMessages(lines) : EepromWarningAtScreen(screen);
+  auto source = std::make_unique<SourceState>();
+  source->ProgressScreen = rep.WarningsToMessages ? nullptr : &screen;
+  const std::string path = files.TextPath.empty() ? ResolvePath(files.TextName) : files.TextPath;
+  if (!OpenSource(*source, path)) {
+    lines.Set(3, " Textdatei nicht gefunden");
+    files.CodeChosen = false;
+    rep.Failed = rep.FileError = true;
+    rep.ErrorPath = path;
+    rep.ErrorMessage = lines.Get(3);
+    return false;
+  }
+  PascalCompiler c(*source);
+  StartTranslation(c, code, entries, config.CodeStart);
+  source->CurChar = ' ';
+  Next(c);
+  ExpectToken(c, PasProgram, "PROGRAM");
+  if (Ok(c)) MainProgram(c);
+  if (Ok(c) && !c.Forwards.empty()) Error(c, "Forward-Prozedur fehlt");
+  CloseSource(*source);
+
+  if (!Ok(c)) {
+    HandOverError(*source, lines, files);
+    rep.Failed = true;
+    rep.ErrorPath = source->ErrorPath;
+    rep.ErrorFileLine = source->ErrorFileLine;
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  const uint16_t size = uint16_t(c.Emit.LocationCounter - config.CodeStart);
+  rep.ByteCount = code.ByteCount;
+  if (!SaveCodeFile(&screen, files, lines, code)) {
+    rep.Failed = rep.FileError = true;
+    rep.ErrorPath = CodePathFor(files);
+    rep.ErrorMessage = lines.Get(6);
+    return false;
+  }
+  lines.Set(2, std::to_string(size) + " Bytes Code erzeugt");
+  lines.Set(4, "0 Fehler, Codedatei gespeichert");
+  return true;
+}
+
+}  // namespace tuko
