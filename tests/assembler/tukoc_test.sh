@@ -54,6 +54,6 @@ echo "$out" | grep -q "ORG rückwärts nicht erlaubt" || fail "no UTF-8 message:
 set +e
 "$BIN/tukoc" asm NOSUCH.KTF > /dev/null 2>&1; [ $? = 2 ] || fail "missing file"
 "$BIN/tukoc" > /dev/null 2>&1; [ $? = 2 ] || fail "no arguments"
-"$BIN/tukoc" pascal GOOD.KTF > /dev/null 2>&1; [ $? = 2 ] || fail "pascal not built yet"
+"$BIN/tukoc" asm GOOD.KTF extra > /dev/null 2>&1; [ $? = 2 ] || fail "too many arguments"
 set -e
 echo "tukoc: ok"
