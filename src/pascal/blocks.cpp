@@ -26,6 +26,19 @@ void RemoveForward(PascalCompiler& c, const ForwardRoutine* f) {
   c.Forwards.erase(c.Forwards.begin() + (f - c.Forwards.data()));
 }
 
+// The type named by the current token; `unknown` when it names no type.
+TypeDesc* TypeName(PascalCompiler& c, const char* unknown) {
+  ExpectToken(c, PasIdent, "Typ-Bezeichner");
+  if (!Ok(c)) return nullptr;
+  const Lookup found = LookupIdentifier(c.Source, c.Sym.Chain, c.Source.PascalName());
+  if (!found.entry || found.entry->Kind != IdType || found.ordinal >= 0 || !found.entry->Type) {
+    Error(c, unknown);
+    return nullptr;
+  }
+  Next(c);
+  return found.entry->Type;
+}
+
 void ParameterList(PascalCompiler& c, IdEntry& r) {
   ExpectToken(c, PasLeftParen, " ( ");
   Next(c);
@@ -45,15 +58,9 @@ void ParameterList(PascalCompiler& c, IdEntry& r) {
       Skip(c, PasComma);
     } while (Ok(c) && Token(c) != PasColon);
     Next(c);
-    ExpectToken(c, PasIdent, "Typ-Bezeichner");
+    TypeDesc* type = TypeName(c, "Typ unbekannt");
     if (!Ok(c)) return;
-    const Lookup found = LookupIdentifier(c.Source, c.Sym.Chain, c.Source.PascalName());
-    if (!found.entry || found.entry->Kind != IdType || found.ordinal >= 0 || !found.entry->Type) {
-      Error(c, "Typ unbekannt");
-      return;
-    }
-    for (size_t i = first; i < r.ParamOrder.size(); ++i) r.ParamOrder[i]->Type = found.entry->Type;
-    Next(c);
+    for (size_t i = first; i < r.ParamOrder.size(); ++i) r.ParamOrder[i]->Type = type;
     Skip(c, PasSemicolon);
   } while (Token(c) != PasRightParen && Ok(c));
   // The last declared parameter lies at offset 0.
@@ -101,15 +108,8 @@ void RoutineDeclaration(PascalCompiler& c, bool function) {
   if (function) {
     ExpectToken(c, PasColon, ":");
     Next(c);
-    ExpectToken(c, PasIdent, "Typ-Bezeichner");
+    r->ResultType = TypeName(c, "Typ-Bezeichner unbekannt");
     if (!Ok(c)) return;
-    const Lookup found = LookupIdentifier(c.Source, c.Sym.Chain, c.Source.PascalName());
-    if (!found.entry || found.entry->Kind != IdType || found.ordinal >= 0 || !found.entry->Type) {
-      Error(c, "Typ-Bezeichner unbekannt");
-      return;
-    }
-    r->ResultType = found.entry->Type;
-    Next(c);
     if (forward && forward->ResultType != r->ResultType) Error(c, "Funktions-Typ nicht identisch");
   }
   ExpectToken(c, PasSemicolon, ";");

@@ -24,6 +24,20 @@ CodeMark JumpIfFalse(PascalCompiler& c) {
   return EmitJumpForward(c.Emit);
 }
 
+// "(" as the text wants it, and the token after it.
+void OpenParenthesis(PascalCompiler& c, const char* text) {
+  Next(c);
+  ExpectToken(c, PasLeftParen, text);
+  Next(c);
+}
+
+// The closing ")" after the last token of an argument, and the token after it.
+void CloseParenthesis(PascalCompiler& c) {
+  Next(c);
+  ExpectToken(c, PasRightParen, ")");
+  Next(c);
+}
+
 void PatchHere(PascalCompiler& c, const CodeMark& mark) {
   FlushPush(c.Emit);
   PatchWord(*c.Emit.Code, mark, c.Emit.LocationCounter);
@@ -74,9 +88,7 @@ void Assignment(PascalCompiler& c, IdEntry& e) {
 }
 
 void ExitStatement(PascalCompiler& c) {
-  Next(c);
-  ExpectToken(c, PasLeftParen, "(");
-  Next(c);
+  OpenParenthesis(c, "(");
   ExpectToken(c, PasIdent, "Procedure/Function Bezeichner");
   if (!Ok(c)) return;
   const IdEntry* r = LookupIdentifier(c.Source, c.Sym.Chain, c.Source.PascalName()).entry;
@@ -88,32 +100,24 @@ void ExitStatement(PascalCompiler& c) {
   } else {
     Error(c, "bei dieser Prozedur nicht erlaubt");
   }
-  Next(c);
-  ExpectToken(c, PasRightParen, ")");
-  Next(c);
+  CloseParenthesis(c);
 }
 
 void IncOrDec(PascalCompiler& c, bool inc) {
-  Next(c);
-  ExpectToken(c, PasLeftParen, " ( ");
-  Next(c);
+  OpenParenthesis(c, " ( ");
   const IdEntry* v = VariableName(c, "Bezeichner unbekannt ");
   if (!v) return;
   PushAddressOf(c, *v);
   if (v->Type->Size == 1) CallSlot(c.Emit, inc ? SlotIncByte : SlotDecByte);
   else if (v->Type->Size == 2) CallSlot(c.Emit, inc ? SlotIncWord : SlotDecWord);
   else Error(c, "Nur einfache Typen erlaubt");
-  Next(c);
-  ExpectToken(c, PasRightParen, ")");
-  Next(c);
+  CloseParenthesis(c);
 }
 
 // The argument of NEW, MARK and RELEASE: the address of a pointer variable (and for
 // NEW the size of what it will point at).
 void PointerArgument(PascalCompiler& c, bool withSize) {
-  Next(c);
-  ExpectToken(c, PasLeftParen, " ( ");
-  Next(c);
+  OpenParenthesis(c, " ( ");
   const IdEntry* v = VariableName(c, "Bezeichner unbekannt");
   if (!v) return;
   PushAddressOf(c, *v);
@@ -143,9 +147,7 @@ void IntegerArgument(PascalCompiler& c) {
 
 // T (e1, e2, e3) starts the parallel procedure T through the run-time system.
 void StartTask(PascalCompiler& c, const IdEntry& t) {
-  Next(c);
-  ExpectToken(c, PasLeftParen, " ( ");
-  Next(c);
+  OpenParenthesis(c, " ( ");
   IntegerArgument(c);
   ExpectToken(c, PasComma, " , ");
   Next(c);
