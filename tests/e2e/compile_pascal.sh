@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # F picks a Pascal example, P compiles it: the main screen shows the new code file.
-# P on a program with an error shows the error box and leaves no code file chosen.
+# P on a program with an error shows the error box and leaves no code file chosen; E then
+# opens the editor at the line of the error.
 source "$(dirname "$0")/harness.sh" "$1"
 
 mkdir -p "$WORK/run"
@@ -30,6 +31,14 @@ e2e_wait "Fehler in Zeile : 3"
 e2e_wait "Bezeichner unbekannt"
 e2e_wait "[Code : <leer>]"
 [ ! -f "$WORK/run/FEHLER.KBF" ] || e2e_fail "a code file after an error"
+
+e2e_keys e
+e2e_wait "TUKO-Editor:"
+e2e_expect_row 1 "   1    3"
+e2e_keys F10
+e2e_wait "nicht gespeichert"
+e2e_keys j
+e2e_wait "[2.2d]"
 
 e2e_keys q
 e2e_wait_exit 0
