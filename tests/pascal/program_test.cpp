@@ -127,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
              "PROGRAM P;\r\nPROCEDURE Q; BEGIN END;\r\nVAR G: INTEGER; H: BYTE;\r\nBEGIN\r\n"
              "ASSEMBLER\r\n TSX\r\n LDAA H,X\r\nENDASS\r\nEND.\r\n",
              Head + " 7E A0 11 18 38 38 FF 0F FC 18 6E 00 36 3C 30 FF 0F FE 30 A6 02 32 38 C7 39"},
+        Case{"a STRING function returns through slot 79; its call reserves 80 bytes",
+             "PROGRAM P; FUNCTION F: STRING; BEGIN F := 'A' END;\r\nBEGIN WRITESTR(F, 0) END.",
+             Head + " 7E A0 25 FE 0F FC 3C 86 41 36 86 01 36 CE 00 4F 3C BD 80 99 18 38 38 FF 0F "
+                    "FC BD 80 ED 18 6E 00 30 FF 0F FE 30 8F 83 00 50 8F 35 18 FE 0F FC 30 FF 0F "
+                    "FC 18 3C BD A0 08 86 00 36 5F 37 BD 80 2A C7 39"},
+        Case{"a STRING argument takes its 80-byte form through slot 78",
+             "PROGRAM P; PROCEDURE Q(S: STRING); BEGIN END;\r\nBEGIN Q('AB') END.",
+             Head + " 7E A0 16 18 38 38 FF 0F FC 30 C6 50 3A 35 18 6E 00 30 FF 0F FE CE A0 24 3C "
+                    "BD 80 96 7E A0 27 02 41 42 BD 80 EA 18 FE 0F FC 30 FF 0F FC 18 3C BD A0 08 "
+                    "C7 39"},
+        Case{"inside a FOR body an ASSEMBLER block counts the final value on the stack",
+             "PROGRAM P;\r\nVAR I: BYTE; G: BYTE;\r\nBEGIN\r\nFOR I := 1 TO 2 DO\r\nASSEMBLER\r\n"
+             " TSX\r\n LDAA G,X\r\nENDASS\r\nEND.\r\n",
+             Head + " 3C 30 FF 0F FE FE 0F FE 3C 86 01 36 32 38 A7 00 86 02 36 FE 0F FE A6 00 30 "
+                    "A1 00 23 03 7E A0 33 30 A6 02 FE 0F FE A6 00 4C A7 00 7E A0 1D 33 38 C7 39"},
         Case{"a parameter in a procedure's ASSEMBLER block lies 4 bytes further",
              "PROGRAM P;\r\nPROCEDURE Q(N: INTEGER);\r\nBEGIN\r\nASSEMBLER\r\n TSX\r\n LDD N,X\r\n"
              "ENDASS\r\nEND;\r\nBEGIN END.\r\n",
