@@ -107,14 +107,16 @@ struct BasicCompiler {
 
 // --- the scanner and the error report
 inline uint8_t Token(const BasicCompiler& c) { return c.source.BasicToken; }
-void ListLineStart(BasicCompiler& c);
+void ListLineStart(BasicCompiler& c, bool inInclude);
 // The next token. With the listing on, every source line starts with its code address
 // on the printer: the LF of a line end has just been read when the line end token
-// leaves a character other than LF behind.
+// leaves a character other than LF behind; the LF was read in the file being read
+// before, also when the next character comes from the main file again.
 inline void Next(BasicCompiler& c) {
+  const bool inInclude = c.source.InInclude;
   NextBasicToken(c.source);
   if (c.Listing && c.source.BasicToken == BasLineEnd && c.source.CurChar != '\n')
-    ListLineStart(c);
+    ListLineStart(c, inInclude);
 }
 inline bool NoError(const BasicCompiler& c) { return c.source.NoError; }
 void Error(BasicCompiler& c, std::string_view message);

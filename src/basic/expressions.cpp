@@ -1,7 +1,5 @@
 // Integer, real and string expressions and conditions. One procedure a grammar rule;
 // each leaves one value of its kind on the stack.
-#include <cmath>
-
 #include "basic/compiler.h"
 
 namespace tuko {

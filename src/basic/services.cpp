@@ -138,7 +138,7 @@ void Include(BasicCompiler& c) {
   }
   if (c.Listing) ListText(c, "\r\n\n");
   s.CurChar = '\n';
-  Next(c);
+  Next(c);  // the include file's first token: a line end
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ void ListText(BasicCompiler& c, std::string_view text) {
   if (!ThePrinter().Write(text) && c.printerError.empty()) c.printerError = ThePrinter().Error();
 }
 
-void ListLineStart(BasicCompiler& c) {
-  std::string prefix = c.source.InInclude ? "i $" : "$";
+void ListLineStart(BasicCompiler& c, bool inInclude) {
+  std::string prefix = inInclude ? "i $" : "$";
   prefix += HexWord(c.LocationCounter);
   prefix += ": ";
   ListText(c, prefix);

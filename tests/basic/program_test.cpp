@@ -178,11 +178,10 @@ TEST(Program, BoardAndIncludeErrors) {
 
 // The printer channel stays open for the run once used: the listing tests read what
 // they added to the one file.
-std::string Listed(const std::string& text, Program& p) {
+std::string Listed(const std::string& text, Program& p, TempDir&& dir = TempDir()) {
   static TempDir printed;
   ThePrinter().SetTarget(printed.Path("OUT.LST"));
   const size_t before = printed.Read("OUT.LST").size();
-  TempDir dir;
   p = CompileProgram(text, dir);
   return printed.Read("OUT.LST").substr(before);
 }
@@ -196,6 +195,18 @@ TEST(Program, ListingPrintsTheAddressOfEveryLineAndTheSymbols) {
   EXPECT_NE(text.find("Sprunglabel:\r\nL         $A01B   \r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Variable:\r\nA%        $1404   B         $1406   \r\n"), std::string::npos)
       << text;
+}
+
+TEST(Program, ListingMarksTheLinesOfAnIncludeFile) {
+  TempDir dir;
+  dir.Write("INC.KTF", Lines({"C% = 2"}));
+  Program p;
+  const std::string text =
+      Listed(Lines({"LISTP", "INCLUDE \"INC.KTF\"", "NOLIST"}), p, std::move(dir));
+  ASSERT_TRUE(p.ok) << p.lines.Get(6) << p.lines.Get(5);
+  // The include file begins after CR LF LF with a line end of its own; C% = 2 takes six
+  // bytes; back in the main text the line after the INCLUDE.
+  EXPECT_EQ(text, "$A015: \r\n\ni $A015: i $A01B: $A01B: ");
 }
 
 TEST(Program, NolistStopsTheAddressesAndTheSymbols) {

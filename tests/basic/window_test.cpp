@@ -40,11 +40,15 @@ TEST(EepromWindow, NoCodeByteLandsInItFromAnyStart) {
              "L: RETURN"}),
       "L: INPUT \"N\"; A$, A, A% : GET K$ : INC A%, 300 : POKE 1, 2 : CALL 3 : GOTO L",
   };
+  TempDir dir;
   for (const std::string& program : programs) {
+    dir.Write("T.KTF", program);
     for (uint32_t start = 0xB480; start <= 0xB5FD; ++start) {
       Compiled r;
-      CompileBody(program, r, uint16_t(start));
-      ASSERT_TRUE(r.ok) << program << " at " << start << ": " << r.message;
+      BasicReport report;
+      r.ok = CompileBasicBody(dir.Path("T.KTF"), DefaultEntries(), uint16_t(start), r.code,
+                              report);
+      ASSERT_TRUE(r.ok) << program << " at " << start << ": " << report.messages.Get(6);
       if (start + HeldBytes(r.code) <= 0xB600) continue;
       uint32_t last = 0xB5FF;
       for (uint32_t a = 0xB600; a < 0xB800; ++a)
