@@ -543,11 +543,8 @@ std::string StringLiteralText(BasicCompiler& c) {
     if (text.size() < 255) text += char(s.CurChar);
     NextChar(s);
   }
-  if (s.CurChar != '"') {
-    Error(c, "\" erwartet");
-    return text;
-  }
-  NextChar(s);
+  if (s.CurChar != '"') Error(c, "\" erwartet");  // the next token is then 131
+  else NextChar(s);
   Next(c);
   return text;
 }

@@ -107,7 +107,7 @@ void Spaces(BasicCompiler& c) {
 void Print(BasicCompiler& c) {
   Next(c);
   bool lineEnd = true;  // a PRINT without items prints a line end
-  for (;;) {
+  while (NoError(c)) {
     const uint8_t t = Token(c);
     if (t == BasSemicolon) {
       lineEnd = false;
