@@ -63,6 +63,16 @@ TEST(Program, DataBehindTheFinalReturn) {
   EXPECT_EQ(p.lines.Get(2), "36 Bytes Code erzeugt");
 }
 
+TEST(Program, ReadTakesItsItemFromTheDataArea) {
+  TempDir dir;
+  Program p = CompileProgram(Lines({"READ A%", "DATA 2"}), dir);
+  ASSERT_TRUE(p.ok) << p.lines.Get(6) << p.lines.Get(5);
+  // The frame's LDD loads the DATA area's address behind the final RTS.
+  EXPECT_EQ(p.bytes, "BF 14 00 CE 14 06 4F A7 00 09 8C 14 02 26 F8 CC A0 37 FD 14 02 "
+                     "CE 14 04 3C FE 14 02 EC 02 37 36 EC 00 37 36 C6 04 3A FF 14 02 "
+                     "BD 80 5D 32 33 38 ED 00 BE 14 00 C7 39 40 00 00 02");
+}
+
 TEST(Program, DataThatMightReachTheEepromGoesBehindIt) {
   // The code ends at $B500: one block of DATA would reach past $B5FF.
   TempDir dir;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tukoc basic: every Basic example compiles; an error gives FILE:LINE: message and exit 1; a
 # missing file exit 2; an undefined line is named without a line.
-set -euo pipefail
+set -euo pipefail  # no pipes into grep -q: an early exit of grep would fail the pipe
 BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -11,20 +11,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for name in PORTB TASK TICKS DATEN TEXTE; do
   cp "$BIN/examples/$name.KTF" .
   out=$("$BIN/tukoc" basic "$name.KTF") || fail "$name: exit $?: $out"
-  echo "$out" | grep -qx "0 Fehler   Codedatei erzeugt" || fail "$name said: $out"
-  echo "$out" | grep -qE "^[0-9]+ Bytes Code erzeugt$" || fail "$name: no size: $out"
+  grep -qx "0 Fehler   Codedatei erzeugt" <<< "$out" || fail "$name said: $out"
+  grep -qE "^[0-9]+ Bytes Code erzeugt$" <<< "$out" || fail "$name: no size: $out"
   [ -f "$name.KBF" ] || fail "$name: no code file"
 done
 
 printf '\r\n' > EMPTY.KTF
 out=$("$BIN/tukoc" basic EMPTY.KTF) || fail "empty: exit $?"
-echo "$out" | grep -qx "26 Bytes Code erzeugt" || fail "empty said: $out"
+grep -qx "26 Bytes Code erzeugt" <<< "$out" || fail "empty said: $out"
 
 printf 'A = 1\r\nFOR I%% = 1 TO 2\r\nNEXT J%%\r\n' > BAD.KTF
 set +e; out=$("$BIN/tukoc" basic BAD.KTF); rc=$?; set -e
 [ $rc = 1 ] || fail "error source: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/BAD.KTF:3: NEXT I% erwartet" ] || fail "first line: $out"
-echo "$out" | grep -qx "Fehler in Zeile : 3" || fail "no message lines: $out"
+grep -qx "Fehler in Zeile : 3" <<< "$out" || fail "no message lines: $out"
 [ ! -f BAD.KBF ] || fail "a code file after an error"
 
 printf 'GOTO 999\r\n' > UNDEF.KTF
@@ -35,7 +35,7 @@ set +e; out=$("$BIN/tukoc" basic UNDEF.KTF); rc=$?; set -e
 printf 'A$ = "gro\xe1"\r\nA%% = B$\r\n' > UML.KTF
 set +e; out=$("$BIN/tukoc" basic UML.KTF); rc=$?; set -e
 [ $rc = 1 ] || fail "umlaut source: exit $rc"
-echo "$out" | grep -q 'groß' || fail "no UTF-8 source line: $out"
+grep -q 'groß' <<< "$out" || fail "no UTF-8 source line: $out"
 
 set +e; "$BIN/tukoc" basic NONE.KTF 2>/dev/null; rc=$?; set -e
 [ $rc = 2 ] || fail "missing file: exit $rc"
