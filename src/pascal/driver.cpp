@@ -9,6 +9,18 @@
 
 namespace tuko {
 
+bool TranslatePascal(SourceState& source, CodeBuffer& code, const RuntimeEntries& entries,
+                     uint16_t codeStart) {
+  PascalCompiler c(source);
+  StartTranslation(c, code, entries, codeStart);
+  source.CurChar = ' ';
+  Next(c);
+  ExpectToken(c, PasProgram, "PROGRAM");
+  if (Ok(c)) MainProgram(c);
+  if (Ok(c) && !c.Forwards.empty()) Error(c, "Forward-Prozedur fehlt");
+  return Ok(c);
+}
+
 bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
                    const BoardConfig& config, const RuntimeEntries& entries,
                    AsmFileReport* report) {
@@ -31,16 +43,10 @@ bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
     rep.ErrorMessage = lines.Get(3);
     return false;
   }
-  PascalCompiler c(*source);
-  StartTranslation(c, code, entries, config.CodeStart);
-  source->CurChar = ' ';
-  Next(c);
-  ExpectToken(c, PasProgram, "PROGRAM");
-  if (Ok(c)) MainProgram(c);
-  if (Ok(c) && !c.Forwards.empty()) Error(c, "Forward-Prozedur fehlt");
+  const bool ok = TranslatePascal(*source, code, entries, config.CodeStart);
   CloseSource(*source);
 
-  if (!Ok(c)) {
+  if (!ok) {
     HandOverError(*source, lines, files);
     rep.Failed = true;
     rep.ErrorPath = source->ErrorPath;
@@ -48,7 +54,8 @@ bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
     rep.ErrorMessage = lines.Get(6);
     return false;
   }
-  const uint16_t size = uint16_t(c.Emit.LocationCounter - config.CodeStart);
+  // LocationCounter - CodeStart: the code is one piece from CodeStart.
+  const uint16_t size = uint16_t(code.ByteCount);
   rep.ByteCount = code.ByteCount;
   if (!SaveCodeFile(&screen, files, lines, code)) {
     rep.Failed = rep.FileError = true;

@@ -22,6 +22,11 @@ bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
                    const BoardConfig& config, const RuntimeEntries& entries,
                    AsmFileReport* report = nullptr);
 
+// The translation itself, without messages or a code file: compiles the opened source
+// into `code` from `codeStart`. False after an error, which `source` holds.
+bool TranslatePascal(SourceState& source, CodeBuffer& code, const RuntimeEntries& entries,
+                     uint16_t codeStart);
+
 // Compiles a fragment for tests and tools: declaration sections (CONST, TYPE, VAR,
 // LABEL) of a main program, then BEGIN and one expression up to the end of the text.
 // The code starts at `start`; `typeName` receives the name of the expression's type
