@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
              " TSX\r\n LDAA G,X\r\nENDASS\r\nEND.\r\n",
              Head + " 3C 30 FF 0F FE FE 0F FE 3C 86 01 36 32 38 A7 00 86 02 36 FE 0F FE A6 00 30 "
                     "A1 00 23 03 7E A0 33 30 A6 02 FE 0F FE A6 00 4C A7 00 7E A0 1D 33 38 C7 39"},
+        Case{"an ASSEMBLER block sees constants by value and its function's result",
+             "PROGRAM P;\r\nCONST N = 5;\r\nFUNCTION F: BYTE;\r\nBEGIN\r\nASSEMBLER\r\n LDAA #N\r\n"
+             " TSX\r\n STAA F,X\r\nENDASS\r\nEND;\r\nBEGIN END.\r\n",
+             Head + " 7E A0 16 86 05 30 A7 04 18 38 38 FF 0F FC 18 6E 00 30 FF 0F FE C7 39"},
         Case{"a parameter in a procedure's ASSEMBLER block lies 4 bytes further",
              "PROGRAM P;\r\nPROCEDURE Q(N: INTEGER);\r\nBEGIN\r\nASSEMBLER\r\n TSX\r\n LDD N,X\r\n"
              "ENDASS\r\nEND;\r\nBEGIN END.\r\n",
