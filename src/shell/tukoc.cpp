@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembler/assembler.h"
 #include "basic/basic.h"
+#include "codefile/code_buffer.h"
 #include "codefile/runtime_entries.h"
+#include "monitor/disassembler.h"
 #include "pascal/pascal.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -112,9 +115,77 @@ int Translate(const char* name, Translator translate) {
   return report.FileError ? ExitUsage : ExitTranslation;
 }
 
-int NotBuilt(std::string_view what) {
-  std::fprintf(stderr, "tukoc: %.*s ist noch nicht eingebaut\n", int(what.size()), what.data());
-  return ExitUsage;
+// A hexadecimal address, with or without "$"; false when it is not one.
+bool ParseAddress(std::string_view text, uint32_t& value) {
+  if (!text.empty() && text[0] == '$') text.remove_prefix(1);
+  if (text.empty() || text.size() > 4) return false;
+  value = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    value = value * 16 + uint32_t(digit);
+  }
+  return true;
+}
+
+bool ParseCount(std::string_view text, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// tukoc dis: the monitor's disassembler over the image of a code file, from ADDR (the
+// load address by default) for COUNT instructions (up to the image's end by default).
+int Disassemble(const char* name, const char* addressArg, const char* countArg) {
+  uint32_t address = 0;
+  long count = -1;
+  if ((addressArg && !ParseAddress(addressArg, address)) || (countArg && !ParseCount(countArg, count))) {
+    Usage();
+    return ExitUsage;
+  }
+  std::string path = ResolvePath(name);
+  if (!IsRegularFile(path)) {
+    std::fprintf(stderr, "tukoc: Datei %s existiert nicht\n", name);
+    return ExitUsage;
+  }
+  CodeBuffer code;
+  std::string error;
+  bool read = ReadCodeFile(code, path, name, error);
+  uint32_t held = read ? HeldBytes(code) : 0;
+  // The image ends at the header's byte count; a count of 0 means whole records. A count
+  // beyond the records, or more than 64 KiB, is a damaged file.
+  uint32_t size = read && code.ByteCount != 0 ? code.ByteCount : held;
+  if (!read || size > held || size > 0x10000) {
+    std::fprintf(stderr, "tukoc: %s ist keine g\xC3\xBCltige Codedatei%s%s\n", name,
+                 read ? "" : ": ", read ? "" : Cp437ToUtf8(error).c_str());
+    return ExitUsage;
+  }
+  std::vector<uint8_t> image(size);
+  for (uint32_t i = 0; i < size; ++i) image[i] = ImageByte(code, i);
+  uint32_t start = addressArg ? (address - code.LoadAddress) & 0xFFFF : 0;
+  if (start >= size) {
+    std::fprintf(stderr, "tukoc: Adresse $%04X liegt nicht im Code von %s ($%04X bis $%04X)\n",
+                 unsigned(address), name, unsigned(code.LoadAddress),
+                 unsigned((code.LoadAddress + size - 1) & 0xFFFF));
+    return ExitUsage;
+  }
+  uint32_t position = start;
+  uint16_t at = uint16_t(code.LoadAddress + start);
+  ByteSource source = MemoryByteSource(image.data(), size, position);
+  for (long n = 0; position < size && (count < 0 || n < count); ++n) {
+    DisassemblyLine line;
+    DisassembleLine(line, at, source);
+    std::string text = FormatDisassemblyLine(line);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::printf("%s\n", Cp437ToUtf8(text).c_str());
+  }
+  return ExitOk;
 }
 
 }  // namespace
@@ -150,7 +221,13 @@ int main(int argc, char** argv) {
     }
     return Translate(argv[2], PascalTranslator);
   }
-  if (command == "dis") return NotBuilt(command);
+  if (command == "dis") {
+    if (argc < 3 || argc > 5) {
+      Usage();
+      return ExitUsage;
+    }
+    return Disassemble(argv[2], argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
+  }
   Usage();
   return ExitUsage;
 }
