@@ -187,8 +187,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
       if (hostSession) {
         if (hostSession(screen, port)) SerialSendByte(port, CmdQuit);
       } else {
-        lines.Set(3, "Programm gestartet...");
-        lines.Set(4, "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar");
+        lines.Set(3, "Programm gestartet...");  // no host session given: as S
       }
     }
   } else if (key == 'N') {

@@ -6,6 +6,7 @@
 #include "boardlink/boot.h"
 #include "editor/editor.h"
 #include "filer/filer.h"
+#include "monitor/session.h"
 #include "pascal/pascal.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -89,7 +90,9 @@ void KeyEdit(Session& s) {
 
 void KeyFile(Session& s) { ChooseFile(s.screen, "Welche Datei ausw\x84hlen ?", KindAny, s.files); }
 
-void KeyMonitor(Session&) {}
+void KeyMonitor(Session& s) {
+  if (MonitorSession(s.screen, s.config, s.messages)) s.quit = true;
+}
 
 void KeyStore(Session& s) {
   if (s.config.MemoryKind != "EEPR256" && s.config.MemoryKind != "EEPR256S") {
@@ -104,7 +107,16 @@ void KeyExecute(Session& s) {
     s.messages.Set(2, "  <X> nur mit RAM m\x94glich");
     return;
   }
-  if (NeedCode(s, "Welches Codefile starten ?")) RunInRam(s.screen, s.files, s.config, s.messages);
+  // H at the start question: the program is served on the TUKO screen.
+  auto host = [&s](Screen& screen, BoardPort& port) {
+    ScreenConsole console(screen);
+    SessionResult result = HostSession(port, console);
+    if (result.CtrlC) s.quit = true;
+    return result.ProgramEnded;
+  };
+  if (NeedCode(s, "Welches Codefile starten ?"))
+    RunInRam(s.screen, s.files, s.config, s.messages, host);
+  if (s.quit) return;
   // Keys pressed while the board worked do not pass the result by unseen.
   s.screen.DropTypeAhead();
   WaitAnyKey(s.screen);

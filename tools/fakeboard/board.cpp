@@ -15,14 +15,6 @@ constexpr int64_t IdleReportUs = 30000;    // a running system's report interval
 
 bool SameRate(int a, int b) { return std::abs(a - b) * 100 <= 3 * b; }
 
-void Send(FakeBoard& board, uint8_t byte, int64_t earliestUs) {
-  if (board.faults.silent || board.closed) return;
-  int baud = BoardBaud(board);
-  int64_t start = std::max(earliestUs, board.txFreeUs);
-  board.txFreeUs = start + ByteTimeUs(board, baud);
-  board.out.push_back({board.txFreeUs, byte, baud});
-}
-
 void SendWord(FakeBoard& board, uint16_t value, int64_t earliestUs) {
   Send(board, uint8_t(value >> 8), earliestUs);
   Send(board, uint8_t(value), earliestUs);
@@ -75,22 +67,18 @@ void RunCommand(FakeBoard& board, int64_t nowUs) {
       if (loader) break;
       for (uint16_t r : board.regs) SendWord(board, r, nowUs);
       Send(board, board.ccr, nowUs);
+      AfterRegisters(board, nowUs);
       break;
     case 0x05:
       ++board.quits;
       break;
     case 0x06:
       board.jumps.push_back(board.address);
-      if (loader) {
-        StartSystem(board, nowUs);
-      } else {
-        board.programStart = board.address;
-        board.regs[0] = board.address;
-        board.phase = Phase::Program;
-      }
+      if (loader) StartSystem(board, nowUs);
+      else MonitorCommand(board, nowUs);
       break;
-    case 0x08:
-      if (!loader) Send(board, 0x00, nowUs);  // no differences
+    case 0x07: case 0x08: case 0x09:
+      if (!loader) MonitorCommand(board, nowUs);
       break;
     default:
       break;
@@ -122,6 +110,15 @@ void BootBlockByte(FakeBoard& board, uint8_t byte, int64_t nowUs) {
 }
 
 }  // namespace
+
+void Send(FakeBoard& board, uint8_t byte, int64_t earliestUs) {
+  if (board.faults.silent || board.closed) return;
+  if (board.faults.muteAfter >= 0 && board.monitorBytes > board.faults.muteAfter) return;
+  int baud = BoardBaud(board);
+  int64_t start = std::max(earliestUs, board.txFreeUs);
+  board.txFreeUs = start + ByteTimeUs(board, baud);
+  board.out.push_back({board.txFreeUs, byte, baud});
+}
 
 int BoardBaud(const FakeBoard& board) {
   int nominal = board.phase == Phase::Bootstrap || board.phase == Phase::BootBlock ? 1200 : 9600;
@@ -170,8 +167,10 @@ void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs) {
     case Phase::Program:
       // A byte at the boot rate is the PC probing a board that runs: the system
       // reports ready again once the PC listens at its rate.
+      ++board.monitorBytes;
       if (!rateMatches) StartSystem(board, nowUs + LoaderSetupUs);
-      else if (board.phase == Phase::System) CommandByte(board, byte, nowUs);
+      else if (!MonitorByte(board, byte, nowUs) && board.phase == Phase::System)
+        CommandByte(board, byte, nowUs);
       break;
   }
 }

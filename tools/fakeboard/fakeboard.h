@@ -33,6 +33,7 @@ struct FakeFaults {
   bool noSystemReady = false; // the system never reports $5A
   bool noiseForReady = false; // the system answers noise instead of $5A
   int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k (later use)
+  int muteAfter = -1;         // the monitor falls silent once it has received more bytes than this
   std::vector<uint8_t> greeting;  // bytes sent as soon as the board is on (line noise)
 };
 
@@ -42,6 +43,36 @@ enum class Phase {
   Loader,      // the boot block's loader takes commands at 9600 baud
   System,      // the monitor and run-time system runs
   Program,     // a program started by the monitor runs
+};
+
+// A program started by the fake board's monitor is not run as 68HC11 code: the board
+// walks its bytes and takes a few codes as the requests and reports of a TUKO program
+// (monitor.cpp):
+//   $4B n    breakpoint n: report 6 and n, then serve the monitor until K ($09)
+//   $87      trace on: report 3 before each later code, until $C7
+//   $41      illegal opcode: report 4, the code after the register answer; then monitor
+//   $3F      SWI without a vector: report 5, 13, two bytes of noise and 0; then monitor
+//   $39      the program's end: report 0
+//   $01 c    show the character c (it comes back as its echo)
+//   $1E r c  place the cursor at row r, column c
+//   $02      ask whether a key is pressed
+//   $03      read a key and show it
+// Every other byte is passed over.
+struct FakeProgram {
+  bool running = false;
+  uint16_t pc = 0;
+  bool trace = false;
+  std::deque<uint8_t> requests;  // request bytes to send, each answered by one byte
+  bool awaiting = false;         // the answer to the last request sent is due
+  bool showAnswer = false;       // the next answer is a key to show
+  bool traceWait = false;        // a trace report waits for $FF, $FE or $FD
+  bool reported = false;         // the code at pc has had its trace report
+  int illegalCode = -1;          // sent after the next register answer
+  std::vector<uint8_t> answers;  // every byte the PC answered to a request
+  // The compare command: differences still to report, and whether the PC's go-on or
+  // stop is due.
+  std::deque<std::vector<uint8_t>> differences;
+  bool compareWait = false;
 };
 
 struct Answer {
@@ -74,6 +105,8 @@ struct FakeBoard {
   int64_t lastIdleUs = 0;         // a running system's last idle report
   uint16_t regs[5] = {0, 0, 0, 0, 0x00FF};  // PC, D, X, Y, S
   uint8_t ccr = 0xD0;
+  FakeProgram program;            // the monitor's side (monitor.cpp)
+  int monitorBytes = 0;           // bytes the running system has received
 };
 
 // The board's own rate in this phase: the boot ROM's 1200 baud, then 9600, both scaled
@@ -86,6 +119,15 @@ int64_t ByteTimeUs(const FakeBoard& board, int baud);
 void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs);
 // Time passes without input: a running system reports now and then.
 void Idle(FakeBoard& board, int pcBaud, int64_t nowUs);
+// Queues an answer at the board's rate, no earlier than earliestUs (board.cpp).
+void Send(FakeBoard& board, uint8_t byte, int64_t earliestUs);
+// The monitor's side (monitor.cpp). MonitorByte takes a byte that answers the running
+// program or a report, and is false for a byte that is part of a monitor command.
+// MonitorCommand runs the commands that start, continue, move and compare.
+bool MonitorByte(FakeBoard& board, uint8_t byte, int64_t nowUs);
+void MonitorCommand(FakeBoard& board, int64_t nowUs);
+// After the register answer: the code of an illegal-opcode report.
+void AfterRegisters(FakeBoard& board, int64_t nowUs);
 // A byte sent at one rate as a receiver set to another reads it: a slower receiver sees
 // only the start bit ($FF), a faster one a long low run ($00).
 uint8_t AsReceived(uint8_t byte, int sentBaud, int receiverBaud);
