@@ -52,13 +52,17 @@ class ScriptConsole : public Console {
 
 class SessionTest : public BoardTest {
  protected:
-  // Starts the board with its memory and faults, and boots it.
-  void Boot(fake::FakeFaults faults = {}) {
+  // Starts the board with its memory and faults; the configuration's PORT leads to it.
+  void PowerOn(fake::FakeFaults faults = {}) {
     board.faults = faults;
     board.pace = false;
     runner = std::make_unique<fake::FakeBoardRunner>(board);
     ASSERT_FALSE(runner->Path().empty());
     config.PortPath = runner->Path();
+  }
+  // Starts the board and boots it.
+  void Boot(fake::FakeFaults faults = {}) {
+    PowerOn(faults);
     ASSERT_TRUE(BootBoard(screen, port, config, lines)) << lines.Get(3) << lines.Get(5);
   }
   // Places bytes in the board's memory before it is started.

@@ -244,3 +244,43 @@ TEST_F(SessionTest, HostSessionWaitsForABreakpointsMonitorThenQuit) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+// Menu M on the TUKO screen: the boot, the monitor's screen, and how it ends.
+TEST_F(SessionTest, MenuMonitorRunsOnTheScreen) {
+  PowerOn();
+  keys.Answer("A000\rQ\r");
+  EXPECT_FALSE(MonitorSession(screen, config, lines));
+  EXPECT_EQ(screen.RowText(1).substr(0, 8), "Monitor ");
+  EXPECT_EQ(screen.RowText(2).substr(0, 6), "?A000 ");
+  EXPECT_EQ(screen.RowText(3).substr(0, 16), "A000:  FF   \xFF   ");
+  EXPECT_EQ(screen.RowText(4).substr(0, 3), "?Q ");
+  EXPECT_TRUE(lines.Empty()) << lines.Get(5);
+}
+
+TEST_F(SessionTest, MenuMonitorReportsABoardThatWentAway) {
+  fake::FakeFaults f;
+  f.closeAfter = int(BootBytes()) + 3;
+  PowerOn(f);
+  keys.Answer("A000.A00F\r");
+  EXPECT_FALSE(MonitorSession(screen, config, lines));
+  EXPECT_EQ(lines.Get(5).substr(0, 32), "Verbindung zum TUKO unterbrochen") << lines.Get(5);
+}
+
+TEST_F(SessionTest, MenuMonitorEndsTukoOnCtrlC) {
+  PowerOn();
+  keys.Answer("A0\x03");
+  EXPECT_TRUE(MonitorSession(screen, config, lines));
+}
+
+TEST_F(SessionTest, MenuMonitorWithoutBootFile) {
+  config.BootFile = dir.Path("WEG.KBF");
+  PowerOn();
+  EXPECT_FALSE(MonitorSession(screen, config, lines));
+  EXPECT_EQ(lines.Get(5), "keine Datei " + config.BootFile + " auf Diskette gefunden");
+}
+
+}  // namespace
+}  // namespace tuko::test
