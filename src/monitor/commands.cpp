@@ -262,11 +262,14 @@ void LoadFile(MonitorState& s, LineReader& r) {
     }
   }
   WriteLine(s, "Startadresse = " + Hex4(code.LoadAddress));
-  // The turning mark goes to TUKO's screen; a console without one shows no mark.
+  // The turning mark goes to TUKO's screen, where Esc also ends the download; a
+  // console without one shows no mark.
   MemoryBackend noScreen;
   Screen quiet(noScreen);
   Screen* screen = s.console.TukoScreen();
+  s.port.screen = screen;
   SendCodeBuffer(screen ? *screen : quiet, s.port, code, start, false);
+  s.port.screen = nullptr;
   s.console.LineEnd();
   s.BoardAddressKnown = false;
   s.MonitorMode = !start;

@@ -284,3 +284,34 @@ TEST_F(SessionTest, MenuMonitorWithoutBootFile) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+TEST_F(SessionTest, LoadAtAnotherAddressAndStart) {
+  dir.Write("P.KBF", KbfFile(0xA000, {0x01, '!', 0x39}));
+  Boot();
+  std::string path = dir.Path("P.KBF");
+  console.Type("L" + path + ",B000,G\rQ\r");
+  SessionResult r = RunMonitor(port, console);
+  EXPECT_EQ(console.transcript, Opened + "?L" + path + ",B000,G\nStartadresse = B000\n\n!?Q\n");
+  EXPECT_TRUE(r.ProgramEnded);
+  std::vector<uint8_t> expect = {0x00, 0xB0, 0x00, 0x01, 0x03, 0x01, '!', 0x39,
+                                 0x00, 0xB0, 0x00, 0x06, '!', 0x05};
+  EXPECT_EQ(SessionBytes(expect.size()), expect);
+  EXPECT_EQ(runner->Board().programStart, 0xB000);
+}
+
+TEST_F(SessionTest, LoadWithoutStartStaysInTheMonitor) {
+  dir.Write("P.KBF", KbfFile(0xA000, {0x39}));
+  Boot();
+  std::string path = dir.Path("P.KBF");
+  console.Type("L" + path + "\rQ\r");
+  RunMonitor(port, console);
+  EXPECT_EQ(console.transcript, Opened + "?L" + path + "\nStartadresse = A000\n\n?Q\n");
+  std::vector<uint8_t> expect = {0x00, 0xA0, 0x00, 0x01, 0x01, 0x39, 0x05};
+  EXPECT_EQ(SessionBytes(expect.size()), expect);
+}
+
+}  // namespace
+}  // namespace tuko::test
