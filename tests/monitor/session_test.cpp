@@ -315,3 +315,37 @@ TEST_F(SessionTest, LoadWithoutStartStaysInTheMonitor) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+TEST_F(SessionTest, CtrlXInATraceStepGoesToTheMonitor) {
+  Poke(0xA000, {0x87, 0x01, 'a', 0x39});
+  Boot();
+  console.Type("A000G\r\x18Q\r");
+  SessionResult r = RunMonitor(port, console);
+  EXPECT_EQ(console.transcript, Opened + "?A000G\n" + Registers0 +
+                                    "A001: 01            NOP                            .    \n"
+                                    "?Q\n");
+  EXPECT_FALSE(r.ProgramEnded);
+  // G, the report's registers and instruction, $FD, then Q.
+  std::vector<uint8_t> expect = {0x00, 0xA0, 0x00, 0x06, 0x04, 0x00, 0xA0, 0x01,
+                                 0x02, 0x01, 0xFD, 0x05};
+  EXPECT_EQ(SessionBytes(expect.size()), expect);
+}
+
+TEST_F(SessionTest, MoveCopiesAndTheBoardReportsBack) {
+  Poke(0xA000, {1, 2, 3});
+  Boot();
+  console.Type("A000.A002MB000\rB000.B002\rQ\r");
+  SessionResult r = RunMonitor(port, console);
+  EXPECT_EQ(console.transcript,
+            Opened + "?A000.A002MB000\n?B000.B002\nB000:  01 02 03      \n?Q\n");
+  EXPECT_TRUE(r.ProgramEnded);  // the move's report is a program's end
+  std::vector<uint8_t> got = SessionBytes(8);
+  std::vector<uint8_t> move = {0x00, 0xA0, 0x00, 0x07, 0xA0, 0x02, 0xB0, 0x00};
+  EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 8), move);
+}
+
+}  // namespace
+}  // namespace tuko::test
