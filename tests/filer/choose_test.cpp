@@ -15,6 +15,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The key script, also noting the directory line (the cells from column 3 on) as it
+// stood when each key was taken.
+struct WatchedKeys : MemoryBackend {
+  int NextKey(const Screen& screen, int timeoutMs) override {
+    std::string row = Cp437ToUtf8(screen.RowText(4).substr(2));
+    int key = MemoryBackend::NextKey(screen, timeoutMs);
+    if (key != KeyNone) seen.push_back({key, row});
+    return key;
+  }
+  // The directory line when `key` was taken, or "" when it never was.
+  std::string LineAt(int key) const {
+    for (const auto& s : seen)
+      if (s.first == key) return s.second;
+    return "";
+  }
+  std::vector<std::pair<int, std::string>> seen;
+};
+
 struct ChooseTest : ::testing::Test {
   void SetUp() override {
     home = CurrentDirectory();
@@ -38,7 +56,7 @@ struct ChooseTest : ::testing::Test {
 
   std::string home;
   test::TempDir tmp;
-  MemoryBackend keys;
+  WatchedKeys keys;
   Screen screen{keys};
   FileSelection files;
 };
@@ -224,11 +242,15 @@ TEST_F(ChooseTest, BadTypedNamesKeepThePreviousChoice) {
     files.TextName = "KEEP.KTF";
     files.TextPath = "/keep/KEEP.KTF";
     files.TextChosen = true;
+    keys.seen.clear();
     keys.Type(std::string("\r") + c.typed + "\r");
     keys.Type(" ");  // the key that ends the notice
     keys.Type("\x1b");
-    // The notice is on the screen while its key is read: look when the script has one key left.
     EXPECT_FALSE(Choose(KindText)) << c.typed;
+    // The notice stood on the directory line while its key was read.
+    std::string notice = c.notice;
+    EXPECT_EQ(keys.LineAt(' ').substr(0, notice.size() + 1), notice + " ") << c.typed;
+    EXPECT_EQ(keys.LineAt(27).substr(0, Shown().size()), Shown()) << c.typed;
     EXPECT_TRUE(files.TextChosen) << c.typed;
     EXPECT_EQ(files.TextPath, "/keep/KEEP.KTF") << c.typed;
     EXPECT_EQ(Cells(3, 4, Shown().size()), Shown()) << c.typed;

@@ -85,8 +85,27 @@ TEST(Bootstrap, AWrongRateIsNotUnderstood) {
   HostSend(b, 0xFF);
   for (uint8_t v : block) HostSend(b, v);
   std::vector<uint8_t> echo = ReceiveAll(b, 2.5);
+  // The board does answer, but not with the bytes sent.
+  EXPECT_FALSE(echo.empty());
   EXPECT_NE(echo, block);
   EXPECT_FALSE(std::equal(block.begin(), block.end(), b.iram.begin()));
+}
+
+// Bytes at eight times the boot ROM's rate, each alone on the line. A 1200-baud receiver
+// samples a 9600-baud frame at its first bit time only: $00 is low there and the line
+// is idle for the rest, so it reads $FF, the sync byte; $86 (bit 3 low) reads as $FF
+// too. The echo of that $FF, a start bit eight bits long, reads at 9600 as $80.
+TEST(Bootstrap, BytesAtEightTimesTheRateArriveGarbled) {
+  Board b;
+  InitBoard(b, BoardSetup{});
+  HostSetRate(b, 9600);
+  HostSend(b, 0x00);
+  EXPECT_TRUE(ReceiveAll(b, 0.05).empty());  // the sync byte is not echoed
+  EXPECT_TRUE(b.boot.synced);
+  HostSend(b, 0x86);
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x80});
+  EXPECT_EQ(b.iram[0], 0xFF);
+  EXPECT_EQ(b.boot.count, 1);
 }
 
 TEST(Bootstrap, ResetKeepsMemory) {
