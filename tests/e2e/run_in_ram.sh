@@ -26,7 +26,23 @@ kbf "$WORK/prog/Boot6811.KBF" 0 256 7 17      # placeholders, not target program
 kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) 200 5 3
 kbf "$WORK/run/demo.kbf" $((0xA000)) 300 11 1
 
-"$BIN/fakeboard" --link "$WORK/board" --log "$WORK/board.log" > "$WORK/fake.out" &
+# The code file's download: address, two full records, the last cut at the image's
+# end (300 = 2 * 128 + 44), then the start command.
+{
+  printf '\000\240\000'
+  for r in 0 1 2; do
+    n=128; [ $r = 2 ] && n=44
+    printf "\\001\\$(printf %03o $n)"
+    bytes 300 11 1 | tail -c +$((r * 128 + 1)) | head -c $n
+  done
+  printf '\000\240\000\006'
+} > "$WORK/expect"
+# Speed byte, boot block, system download (3 + 130 + 74 + 4) and the code download.
+TOTAL=$((1 + 256 + 211 + $(stat -c %s "$WORK/expect")))
+
+# The board writes its log once it has taken that many bytes.
+"$BIN/fakeboard" --link "$WORK/board" --log "$WORK/board.log" --stop-after "$TOTAL" \
+  > "$WORK/fake.out" &
 FAKE=$!
 trap 'kill $FAKE 2>/dev/null || true; e2e_cleanup' EXIT
 for ((i = 0; i < 50; i++)); do [ -e "$WORK/board" ] && break; sleep 0.1; done
@@ -50,25 +66,14 @@ e2e_expect_row 5 "[Code : E:\\DEMO.KBF]"
 e2e_keys q
 e2e_wait_exit 0
 
-sleep 1  # the board takes its bytes at the line rate
+# The board takes its bytes at the line rate; wait for its log.
+for ((i = 0; i < 300; i++)); do [ -e "$WORK/board.log" ] && break; sleep 0.1; done
 kill -TERM $FAKE
 wait $FAKE || true
 [ -s "$WORK/board.log" ] || e2e_fail "the fake board logged nothing"
 
-# The code file's download: address, two full records, the last cut at the image's
-# end (300 = 2 * 128 + 44), then the start command.
-{
-  printf '\000\240\000'
-  for r in 0 1 2; do
-    n=128; [ $r = 2 ] && n=44
-    printf "\\001\\$(printf %03o $n)"
-    bytes 300 11 1 | tail -c +$((r * 128 + 1)) | head -c $n
-  done
-  printf '\000\240\000\006'
-} > "$WORK/expect"
 tail -c "$(stat -c %s "$WORK/expect")" "$WORK/board.log" | cmp - "$WORK/expect" ||
   { od -An -tx1 "$WORK/board.log" | tail -30 >&2; e2e_fail "the board did not get the code file as sent"; }
-# Speed byte, boot block, system download (3 + 130 + 74 + 4) and the code download.
-[ "$(stat -c %s "$WORK/board.log")" = $((1 + 256 + 211 + $(stat -c %s "$WORK/expect"))) ] ||
+[ "$(stat -c %s "$WORK/board.log")" = "$TOTAL" ] ||
   e2e_fail "unexpected byte count $(stat -c %s "$WORK/board.log")"
 echo "run in ram: ok"
