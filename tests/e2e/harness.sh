@@ -13,7 +13,7 @@ set -euo pipefail
 
 BIN=${1:?usage: test BIN_DIR}
 BIN=$(cd "$BIN" && pwd)
-WORK=$(mktemp -d /tmp/tuko-e2e-XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tuko-e2e-XXXXXX")
 SOCKET="tuko-e2e-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 

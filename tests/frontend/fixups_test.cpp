@@ -2,6 +2,7 @@
 
 #include "frontend/fixups.h"
 #include "platform/printer.h"
+#include "support/printer_channel.h"
 #include "support/temp_dir.h"
 
 namespace tuko {
@@ -169,7 +170,7 @@ TEST(HexHelpers, UpperCaseDigits) {
 // The printer channel stays open for the run once used, so both listings go to one file.
 TEST(ListSymbols, FourEntriesALineAndEmptyGroups) {
   test::TempDir dir;
-  ThePrinter().SetTarget(dir.Path("LISTE.LST"));
+  test::PrinterChannel printer(dir.Path("LISTE.LST"));
   NameTable names;
   const char* labels[] = {"LOOP", "A1", "B2", "C3", "D4", "E5"};
   uint16_t address = 0x1234;
