@@ -65,20 +65,23 @@ TEST_F(WaitTest, TimeOutUsesNoCpu) {
   EXPECT_FALSE(port.failed);
 }
 
-// A line that hands over noise bytes, each after a pause of its own, and records how long
-// it was asked to wait each time.
+// A line that hands over noise bytes, each after a pause of its own, then waits out
+// every time-out; it adds up how long it was asked to wait after the noise.
 class NoisyLine : public SerialLine {
  public:
-  NoisyLine(int bytes, std::vector<int>& asked) : bytes_(bytes), asked_(asked) {}
+  NoisyLine(int bytes, int& askedAfter) : bytes_(bytes), askedAfter_(askedAfter) {}
   bool SetRate(int, int64_t, std::string&) override { return true; }
   bool Send(uint8_t) override { return true; }
   bool Drain() override { return true; }
   int Receive(int timeoutMs) override {
-    asked_.push_back(timeoutMs);
-    if (bytes_ == 0) return SerialTimeout;
-    --bytes_;
-    PauseMs(NoisePauseMs);
-    return 0x33;
+    if (bytes_ > 0) {
+      --bytes_;
+      PauseMs(NoisePauseMs);
+      return 0x33;
+    }
+    askedAfter_ += timeoutMs;
+    PauseMs(timeoutMs);
+    return SerialTimeout;
   }
   bool ByteReady() override { return bytes_ > 0; }
   void DiscardInput() override {}
@@ -86,20 +89,18 @@ class NoisyLine : public SerialLine {
 
  private:
   int bytes_;
-  std::vector<int>& asked_;
+  int& askedAfter_;
 };
 
 // The time-out counts from the start of the wait: bytes dropped on the way do not start
-// it afresh, and no single wait on the line reaches past it.
+// it afresh. Three noise bytes take at least 120 of the 220 ms, so at most 100 are left
+// to wait for (less when the machine is slow, never more).
 TEST(WaitForEcho, DroppedBytesDoNotExtendTheTimeOut) {
-  std::vector<int> asked;
+  int askedAfter = 0;
   BoardPort port;
-  port.line = std::make_unique<NoisyLine>(3, asked);
+  port.line = std::make_unique<NoisyLine>(3, askedAfter);
   EXPECT_FALSE(WaitForEcho(port, 2, 0x5A));
-  ASSERT_EQ(asked.size(), 4u);
-  for (size_t k = 0; k < asked.size(); ++k)
-    EXPECT_LE(asked[k], 2 * EchoTryMs - int(k) * NoisyLine::NoisePauseMs) << "wait " << k;
-  EXPECT_GT(asked[0], 0);
+  EXPECT_LE(askedAfter, 2 * EchoTryMs - 3 * NoisyLine::NoisePauseMs);
   EXPECT_FALSE(port.failed);
 }
 

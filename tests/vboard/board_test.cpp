@@ -99,6 +99,8 @@ TEST(Bootstrap, BytesAtEightTimesTheRateArriveGarbled) {
   Board b;
   InitBoard(b, BoardSetup{});
   HostSetRate(b, 9600);
+  // The boot ROM's break, ten bits low at 1200 baud, is one $00 at 9600 too.
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x00});
   HostSend(b, 0x00);
   EXPECT_TRUE(ReceiveAll(b, 0.05).empty());  // the sync byte is not echoed
   EXPECT_TRUE(b.boot.synced);

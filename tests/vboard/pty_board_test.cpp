@@ -78,6 +78,9 @@ TEST(TukoBoard, AWrongRateIsNotUnderstood) {
   auto line = OpenSerialDevice(board.path, error);
   ASSERT_TRUE(line) << error;
   ASSERT_TRUE(line->SetRate(9600, 8000000, error)) << error;  // the boot program listens at 1200
+  // The boot ROM's break reads as $00 at this rate too, unless it came before the open.
+  int first = line->Receive(1000);
+  EXPECT_TRUE(first == 0x00 || first == SerialTimeout) << first;
   ASSERT_TRUE(line->Send(0x00));
   EXPECT_EQ(line->Receive(1000), SerialTimeout);  // taken as the sync byte: no echo
   ASSERT_TRUE(line->Send(0x86));
