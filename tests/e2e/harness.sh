@@ -68,6 +68,25 @@ e2e_expect_row() {
   e2e_row "$row" | grep -qF -- "$text" || e2e_fail "row $row lacks \"$text\""
 }
 
+# Bytes a*i+b (mod 256) for i = 0 .. n-1, written raw.
+e2e_pattern() {
+  local n=$1 a=$2 b=$3 i
+  for ((i = 0; i < n; i++)); do printf "\\$(printf %03o $(((a * i + b) & 255)))"; done
+}
+# A KBF file of an image file: header (load, count, low byte first), the image, padding
+# to whole records.
+e2e_kbf() {
+  local file=$1 load=$2 image=$3 n
+  n=$(stat -c %s "$image")
+  {
+    printf "\\$(printf %03o $((load & 255)))\\$(printf %03o $((load >> 8)))"
+    printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $((n >> 8)))"
+    head -c 124 /dev/zero
+    cat "$image"
+    head -c $(((128 - n % 128) % 128)) /dev/zero | tr '\0' '\356'
+  } > "$file"
+}
+
 e2e_wait_exit() {
   e2e_wait "TUKO-EXIT ${1:-0}"
 }

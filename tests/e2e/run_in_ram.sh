@@ -4,27 +4,14 @@
 # received ends with exactly the code file's download and the start command.
 source "$(dirname "$0")/harness.sh" "$1"
 
-# Bytes a*i+b (mod 256) for i = 0 .. n-1, written raw.
-bytes() {
-  local n=$1 a=$2 b=$3 i
-  for ((i = 0; i < n; i++)); do printf "\\$(printf %03o $(((a * i + b) & 255)))"; done
-}
-# A KBF file: header (load, count, low byte first), image, padding to whole records.
-kbf() {
-  local file=$1 load=$2 n=$3 a=$4 b=$5
-  {
-    printf "\\$(printf %03o $((load & 255)))\\$(printf %03o $((load >> 8)))"
-    printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $((n >> 8)))"
-    head -c 124 /dev/zero
-    bytes "$n" "$a" "$b"
-    head -c $(((128 - n % 128) % 128)) /dev/zero | tr '\0' '\356'
-  } > "$file"
-}
-
 mkdir -p "$WORK/prog" "$WORK/run"
-kbf "$WORK/prog/Boot6811.KBF" 0 256 7 17      # placeholders, not target programs
-kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) 200 5 3
-kbf "$WORK/run/demo.kbf" $((0xA000)) 300 11 1
+# Placeholders, not target programs.
+e2e_pattern 256 7 17 > "$WORK/boot.img"
+e2e_kbf "$WORK/prog/Boot6811.KBF" 0 "$WORK/boot.img"
+e2e_pattern 200 5 3 > "$WORK/sys.img"
+e2e_kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) "$WORK/sys.img"
+e2e_pattern 300 11 1 > "$WORK/demo.img"
+e2e_kbf "$WORK/run/demo.kbf" $((0xA000)) "$WORK/demo.img"
 
 # The code file's download: address, two full records, the last cut at the image's
 # end (300 = 2 * 128 + 44), then the start command.
@@ -33,7 +20,7 @@ kbf "$WORK/run/demo.kbf" $((0xA000)) 300 11 1
   for r in 0 1 2; do
     n=128; [ $r = 2 ] && n=44
     printf "\\001\\$(printf %03o $n)"
-    bytes 300 11 1 | tail -c +$((r * 128 + 1)) | head -c $n
+    e2e_pattern 300 11 1 | tail -c +$((r * 128 + 1)) | head -c $n
   done
   printf '\000\240\000\006'
 } > "$WORK/expect"
