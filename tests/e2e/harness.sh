@@ -87,6 +87,21 @@ e2e_kbf() {
   } > "$file"
 }
 
+# X on the first code file of the start directory, up to the start question; then S
+# starts the program.
+e2e_run_first_code_file() {
+  e2e_keys x
+  e2e_wait "Welches Codefile starten ?"
+  e2e_keys a
+  e2e_wait "Programm im RAM starten?" 200
+}
+e2e_start_standalone() {
+  e2e_keys s
+  e2e_wait "Taste ..."
+  e2e_keys Space
+  e2e_wait "Programm gestartet..."
+}
+
 e2e_wait_exit() {
   e2e_wait "TUKO-EXIT ${1:-0}"
 }

@@ -39,16 +39,10 @@ e2e_config "COM = 1" "PORT = $WORK/board" "MEMORY = RAM"
 e2e_start
 e2e_wait "[2.2d]"
 
-e2e_keys x
-e2e_wait "Welches Codefile starten ?"
-e2e_keys a
-e2e_wait "Programm im RAM starten?" 200
+e2e_run_first_code_file
 e2e_expect_row 13 "S(tandalone"
 e2e_expect_row 15 "N(icht starten"
-e2e_keys s
-e2e_wait "Taste ..."
-e2e_keys Space
-e2e_wait "Programm gestartet..."
+e2e_start_standalone
 e2e_expect_row 5 "[Code : E:\\DEMO.KBF]"
 e2e_keys q
 e2e_wait_exit 0
