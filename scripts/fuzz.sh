@@ -17,5 +17,9 @@ cmake --build build-fuzz --target assembler_fuzz
 mkdir -p build-fuzz/corpus
 cp -n examples/*.KTF build-fuzz/corpus/ 2> /dev/null || true
 cd build-fuzz
+# The target's files go to a folder of the run's own, removed however the run ends.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tuko-fuzz-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 bin/assembler_fuzz -dict=../tests/fuzz/assembler.dict -max_len=4000 \
   -max_total_time="$seconds" -print_final_stats=1 corpus

@@ -7,8 +7,12 @@
 
 namespace tuko {
 
-Printer::~Printer() {
+Printer::~Printer() { Close(); }
+
+void Printer::Close() {
   if (file_) fclose(file_);
+  file_ = nullptr;
+  error_.clear();
 }
 
 bool Printer::Ready() {

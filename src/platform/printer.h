@@ -15,6 +15,8 @@ class Printer {
   // The target for this run; takes effect at the next first use.
   void SetTarget(const std::string& path) { target_ = path; }
   const std::string& Target() const { return target_; }
+  // Closes the channel; the next use opens the target afresh, as a new run would.
+  void Close();
   // Writes a line and CR LF. False, with the reason in `error`, when the channel
   // cannot be opened or written.
   bool WriteLine(std::string_view line);

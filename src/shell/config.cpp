@@ -136,11 +136,13 @@ void LoadConfiguration(BoardConfig& config, MessageLines& lines) {
   LoadConfiguration(config, lines, ProgramDirectory());
 }
 
-uint16_t CalibrateDelay() {
-  TimeOfDay t = ReadTimeOfDay();
+uint16_t CalibrateDelay() { return CalibrateDelayWith({ReadTimeOfDay, PauseMs}); }
+
+uint16_t CalibrateDelayWith(const CalibrationClock& clock) {
+  TimeOfDay t = clock.now();
   int t1 = t.seconds * 100 + t.hundredths;
-  PauseMs(500);
-  t = ReadTimeOfDay();
+  clock.pause(500);
+  t = clock.now();
   int t2 = t.seconds * 100 + t.hundredths;
   if (t2 < t1) t2 += 6000;
   if (t2 == t1) return 18;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "core/records.h"
 
@@ -12,6 +14,12 @@ namespace tuko {
 // How many "milliseconds" of the pause routine make up 18 real ones, measured over a
 // 500 ms pause.
 uint16_t CalibrateDelay();
+// The same over a given time of day and pause routine.
+struct CalibrationClock {
+  std::function<TimeOfDay()> now;
+  std::function<void(int ms)> pause;
+};
+uint16_t CalibrateDelayWith(const CalibrationClock& clock);
 
 // Defaults, then the file, then the derived target-file paths. `programDir` is the
 // directory (ending in "/") where TUKOINFO.KTF is looked for; `calibrate` measures the

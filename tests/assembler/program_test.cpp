@@ -5,6 +5,7 @@
 #include "asm_helper.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "support/printer_channel.h"
 
 namespace tuko::test {
 namespace {
@@ -160,16 +161,8 @@ TEST(Include, ErrorsInsideAnIncludeFile) {
   EXPECT_EQ(b.lines.Get(6), "geschachteltes INCL verboten");
 }
 
-// The listing through the printer channel, with its columns. The channel stays open
-// for the run once used, so all listing tests share one file and read what they added.
-TempDir& PrinterDir() {
-  static TempDir* dir = [] {
-    auto* d = new TempDir;
-    ThePrinter().SetTarget(d->Path("OUT.LST"));
-    return d;
-  }();
-  return *dir;
-}
+// The listing through the printer channel, with its columns. Each test lists into a
+// file of its own.
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -181,9 +174,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 class Listing : public ::testing::Test {
  protected:
-  void SetUp() override { offset = PrinterDir().Read("OUT.LST").size(); }
-  std::vector<std::string> Printed() { return SplitLines(PrinterDir().Read("OUT.LST").substr(offset)); }
-  size_t offset = 0;
+  std::vector<std::string> Printed() { return SplitLines(listDir.Read("OUT.LST")); }
+  TempDir listDir;
+  PrinterChannel printer{listDir.Path("OUT.LST")};
 };
 
 TEST_F(Listing, ColumnsBytesAndValues) {
@@ -296,9 +289,9 @@ TEST_F(AssembleFileTest, AFailingReferenceIsShownAtItsOwnLine) {
 }
 
 TEST_F(AssembleFileTest, SymbolListFollowsTheListing) {
-  size_t offset = PrinterDir().Read("OUT.LST").size();
+  PrinterChannel printer(dir.Path("OUT.LST"));
   ASSERT_TRUE(Run(Lines({"LISTP", "START NOP", "LATER RTS", "V1 RMB 1"})));
-  std::string text = PrinterDir().Read("OUT.LST").substr(offset);
+  std::string text = dir.Read("OUT.LST");
   size_t heading = text.find("Sprunglabel:");
   ASSERT_NE(heading, std::string::npos) << text;
   EXPECT_NE(text.find("LATER     $0001   START     $0000   V1        $0000   ", heading),

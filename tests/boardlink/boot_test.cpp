@@ -159,70 +159,72 @@ TEST_F(BoardTest, WrongCrystalFails) {
 }
 
 TEST_F(BoardTest, StaleBytesBeforeBootAreFlushed) {
-  // Copies of the first echo waiting in the queue would pass for it and shift every
-  // later echo by one.
+  // Two $FF waiting in the queue look like a running board's answer: read, they would
+  // skip the boot block and leave the board in its bootstrap ROM.
   fake::FakeFaults f;
-  f.greeting = std::vector<uint8_t>(5, bootImage[0]);
+  f.greeting = {0xFF, 0xFF};
   Start(f);
-  PauseMs(50);
   BoardPort port;
   EXPECT_TRUE(BootBoard(screen, port, config, lines)) << lines.Get(3) << lines.Get(5);
-  EXPECT_EQ(Stopped().bootBlock, bootImage);
+  const fake::FakeBoard& b = Stopped();
+  EXPECT_EQ(b.bootBlock, bootImage);
+  EXPECT_EQ(b.systemStarts, 1);
 }
 
-struct MissingFile {
+// Refusals before anything is sent: a missing or short target-side file, a port that
+// cannot be used. Each row prepares its fault and gives message line 5.
+struct Refusal {
   const char* name;
-  bool bootFile;        // else the system file
   const char* memory;
-  const char* before;   // message line 5: before and after the file's name
-  const char* after;
+  std::string (*prepare)(BoardConfig& config, const TempDir& dir);
 };
-void PrintTo(const MissingFile& c, std::ostream* os) { *os << c.name; }
-class MissingFileTest : public BoardTest, public ::testing::WithParamInterface<MissingFile> {};
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+class RefusalTest : public BoardTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(MissingFileTest, NothingIsSent) {
-  const MissingFile& m = GetParam();
-  std::string name = m.bootFile ? config.BootFile : config.SysFile;
-  std::filesystem::remove(name);
-  config.MemoryKind = m.memory;
+TEST_P(RefusalTest, NothingIsSent) {
+  const Refusal& r = GetParam();
+  config.MemoryKind = r.memory;
   Start();
+  std::string expected = Cut(r.prepare(config, dir), MessageMax);
   BoardPort port;
   EXPECT_FALSE(BootBoard(screen, port, config, lines));
-  EXPECT_EQ(lines.Get(5), Cut(m.before + name + m.after, MessageMax));
+  EXPECT_EQ(lines.Get(5), expected);
   EXPECT_TRUE(Stopped().received.empty());
+}
+
+std::string NoBootFile(BoardConfig& config, const TempDir&) {
+  std::filesystem::remove(config.BootFile);
+  return "keine Datei " + config.BootFile + " auf Diskette gefunden";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MissingFileTest,
+    Files, RefusalTest,
     ::testing::Values(
-        MissingFile{"Boot", true, "RAM", "keine Datei ", " auf Diskette gefunden"},
-        MissingFile{"BootEeprom", true, "EEPR256", "keine Datei ", " auf Diskette gefunden"},
-        MissingFile{"System", false, "RAM", "keine Monitordatei ", " vorhanden"}),
+        Refusal{"Boot", "RAM", NoBootFile},
+        Refusal{"BootEeprom", "EEPR256", NoBootFile},
+        Refusal{"System", "RAM",
+                [](BoardConfig& config, const TempDir&) {
+                  std::filesystem::remove(config.SysFile);
+                  return "keine Monitordatei " + config.SysFile + " vorhanden";
+                }},
+        Refusal{"ShortBootFile", "RAM",
+                [](BoardConfig& config, const TempDir& dir) {
+                  dir.Write("Boot6811.KBF", KbfFile(0, Pattern(128, 1)));
+                  return "Datei " + config.BootFile + " enth\x84lt keinen Boot-Block (256 Bytes)";
+                }},
+        Refusal{"PortThatCannotBeOpened", "RAM",
+                [](BoardConfig& config, const TempDir& dir) {
+                  config.PortPath = dir.Path("no-such-tty");
+                  return "Schnittstelle " + config.PortPath +
+                         " l\x84\xE1t sich nicht \x94" "ffnen";
+                }},
+        Refusal{"PortThatIsNoTty", "RAM",
+                [](BoardConfig& config, const TempDir& dir) {
+                  dir.Write("plain", "x");
+                  config.PortPath = dir.Path("plain");
+                  return config.PortPath + " ist keine serielle Schnittstelle";
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(BoardTest, ShortBootFileIsRefused) {
-  dir.Write("Boot6811.KBF", KbfFile(0, Pattern(128, 1)));
-  Start();
-  BoardPort port;
-  EXPECT_FALSE(BootBoard(screen, port, config, lines));
-  EXPECT_NE(lines.Get(5).find("keinen Boot-Block"), std::string::npos);
-  EXPECT_TRUE(Stopped().received.empty());
-}
-
-TEST_F(BoardTest, PortThatCannotBeOpened) {
-  config.PortPath = dir.Path("no-such-tty");
-  BoardPort port;
-  EXPECT_FALSE(BootBoard(screen, port, config, lines));
-  EXPECT_EQ(lines.Get(5), "Schnittstelle " + dir.Path("no-such-tty") + " l\x84\xE1t sich nicht \x94" "ffnen");
-}
-
-TEST_F(BoardTest, PortThatIsNoTty) {
-  dir.Write("plain", "x");
-  config.PortPath = dir.Path("plain");
-  BoardPort port;
-  EXPECT_FALSE(BootBoard(screen, port, config, lines));
-  EXPECT_EQ(lines.Get(5), dir.Path("plain") + " ist keine serielle Schnittstelle");
-}
 
 }  // namespace
 }  // namespace tuko::test

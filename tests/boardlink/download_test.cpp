@@ -37,19 +37,16 @@ class RunTest : public BoardTest {
     out.insert(out.end(), sys.begin(), sys.end());
     return out;
   }
-  // Waits until the board has taken everything sent. The pty queues bytes, and the fake
+  // Waits until the board has taken `count` bytes. The pty queues bytes, and the fake
   // board tells their rate from the line's setting when it reads them, so bytes still
-  // queued when the PC changes its rate would be read at the wrong one.
-  void TakenAll() {
-    size_t seen = size_t(-1);
-    for (int i = 0; i < 100 && runner->ReceivedCount() != seen; ++i) {
-      seen = runner->ReceivedCount();
-      PauseMs(50);
-    }
+  // queued when the PC changes its rate would be read at the wrong one. A board that
+  // never gets them all ends the wait after half a minute; the comparison then fails.
+  void TakenAll(size_t count) {
+    for (int i = 0; i < 600 && runner->ReceivedCount() < count; ++i) PauseMs(50);
   }
-  // Stops the board once it has taken everything sent.
-  const fake::FakeBoard& Settled() {
-    TakenAll();
+  // Stops the board once it has taken `count` bytes.
+  const fake::FakeBoard& Settled(size_t count) {
+    TakenAll(count);
     return Stopped();
   }
   FileSelection files;
@@ -65,10 +62,10 @@ TEST_P(SizeTest, DeliversExactlyTheImage) {
   keys.Answer("s");
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...") << lines.Get(5);
-  const fake::FakeBoard& b = Settled();
   auto expect = BootBytes();
   auto code = Download(load, image, true);
   expect.insert(expect.end(), code.begin(), code.end());
+  const fake::FakeBoard& b = Settled(expect.size());
   EXPECT_EQ(b.received, expect);
   EXPECT_EQ(std::vector<uint8_t>(b.memory.begin() + load, b.memory.begin() + load + long(image.size())),
             image);
@@ -84,8 +81,8 @@ TEST_F(RunTest, FileWhoseCountDoesNotFitIsSentWhole) {
   Start();
   keys.Answer("S");
   RunInRam(screen, files, config, lines);
-  const fake::FakeBoard& b = Settled();
   auto code = Download(0x3000, image, true, false);
+  const fake::FakeBoard& b = Settled(BootBytes().size() + code.size());
   ASSERT_GE(b.received.size(), code.size());
   EXPECT_EQ(std::vector<uint8_t>(b.received.end() - long(code.size()), b.received.end()), code);
 }
@@ -106,11 +103,11 @@ TEST_P(StartKeyTest, SendsItsCommand) {
   keys.Answer(std::string(1, GetParam().key));
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), GetParam().line3);
-  const fake::FakeBoard& b = Settled();
   auto expect = BootBytes();
   auto code = Download(0xA000, image, false);
   expect.insert(expect.end(), code.begin(), code.end());
   expect.insert(expect.end(), GetParam().after.begin(), GetParam().after.end());
+  const fake::FakeBoard& b = Settled(expect.size());
   EXPECT_EQ(b.received, expect);
 }
 
@@ -129,7 +126,7 @@ TEST_F(RunTest, HostSessionEndSendsQuit) {
   bool ran = false;
   RunInRam(screen, files, config, lines, [&](Screen&, BoardPort&) { return ran = true; });
   EXPECT_TRUE(ran);
-  const fake::FakeBoard& b = Settled();
+  const fake::FakeBoard& b = Settled(BootBytes().size() + Download(0xA000, Pattern(10, 1), true).size() + 1);
   EXPECT_EQ(b.received.back(), 0x05);
   EXPECT_EQ(b.programStart, 0xA000);
 }
@@ -154,16 +151,25 @@ TEST_F(RunTest, BoardGoneDuringDownload) {
 }
 
 TEST_F(RunTest, SecondRunFindsTheBoardRunning) {
-  Choose(0x2000, Pattern(300, 9));
+  auto image = Pattern(300, 9);
+  Choose(0x2000, image);
   Start();
   keys.Answer("SS");
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...");
   lines.Clear();
-  TakenAll();
+  auto expect = BootBytes();
+  auto code = Download(0x2000, image, true);
+  expect.insert(expect.end(), code.begin(), code.end());
+  TakenAll(expect.size());
   RunInRam(screen, files, config, lines);
   EXPECT_EQ(lines.Get(3), "Programm gestartet...") << lines.Get(5);
-  const fake::FakeBoard& b = Settled();
+  // The second run: the speed byte, sent at 1200 baud, reaches the running system at
+  // 9600 as a long low run, $00; then the code.
+  expect.push_back(0x00);
+  expect.insert(expect.end(), code.begin(), code.end());
+  const fake::FakeBoard& b = Settled(expect.size());
+  EXPECT_EQ(b.received, expect);
   EXPECT_EQ(b.bootBlock.size(), 256u);  // booted once only
   EXPECT_EQ(b.systemStarts, 2);
 }

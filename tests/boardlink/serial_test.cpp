@@ -33,9 +33,11 @@ TEST(SerialLine, HangUpIsReportedAtOnce) {
   ASSERT_TRUE(line) << error;
   ASSERT_TRUE(line->SetRate(9600, 8000000, error));
   ASSERT_TRUE(line->Send(0x42));
+  // The hang-up wakes the wait: a line that noticed it only when its minute had run out
+  // would still be waiting long after half of it.
   int64_t t0 = MonotonicMs();
-  EXPECT_EQ(line->Receive(3000), SerialGone);
-  EXPECT_LT(MonotonicMs() - t0, 1000);
+  EXPECT_EQ(line->Receive(60000), SerialGone);
+  EXPECT_LT(MonotonicMs() - t0, 30000);
   EXPECT_FALSE(line->Send(0x43));
   EXPECT_FALSE(line->Drain());
 }
@@ -59,8 +61,46 @@ TEST_F(WaitTest, TimeOutUsesNoCpu) {
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000L + r.ru_utime.tv_usec + r.ru_stime.tv_usec;
   };
   EXPECT_GE(wall, 18 * EchoTryMs);
-  EXPECT_LT(wall, 18 * EchoTryMs + 300);
   EXPECT_LT(double(us(after) - us(before)) / 1000.0, 0.05 * double(wall));
+  EXPECT_FALSE(port.failed);
+}
+
+// A line that hands over noise bytes, each after a pause of its own, then waits out
+// every time-out; it adds up how long it was asked to wait after the noise.
+class NoisyLine : public SerialLine {
+ public:
+  NoisyLine(int bytes, int& askedAfter) : bytes_(bytes), askedAfter_(askedAfter) {}
+  bool SetRate(int, int64_t, std::string&) override { return true; }
+  bool Send(uint8_t) override { return true; }
+  bool Drain() override { return true; }
+  int Receive(int timeoutMs) override {
+    if (bytes_ > 0) {
+      --bytes_;
+      PauseMs(NoisePauseMs);
+      return 0x33;
+    }
+    askedAfter_ += timeoutMs;
+    PauseMs(timeoutMs);
+    return SerialTimeout;
+  }
+  bool ByteReady() override { return bytes_ > 0; }
+  void DiscardInput() override {}
+  static constexpr int NoisePauseMs = 40;
+
+ private:
+  int bytes_;
+  int& askedAfter_;
+};
+
+// The time-out counts from the start of the wait: bytes dropped on the way do not start
+// it afresh. Three noise bytes take at least 120 of the 220 ms, so at most 100 are left
+// to wait for (less when the machine is slow, never more).
+TEST(WaitForEcho, DroppedBytesDoNotExtendTheTimeOut) {
+  int askedAfter = 0;
+  BoardPort port;
+  port.line = std::make_unique<NoisyLine>(3, askedAfter);
+  EXPECT_FALSE(WaitForEcho(port, 2, 0x5A));
+  EXPECT_LE(askedAfter, 2 * EchoTryMs - 3 * NoisyLine::NoisePauseMs);
   EXPECT_FALSE(port.failed);
 }
 

@@ -13,7 +13,7 @@ set -euo pipefail
 
 BIN=${1:?usage: test BIN_DIR}
 BIN=$(cd "$BIN" && pwd)
-WORK=$(mktemp -d /tmp/tuko-e2e-XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tuko-e2e-XXXXXX")
 SOCKET="tuko-e2e-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -66,6 +66,40 @@ e2e_wait() {
 e2e_expect_row() {
   local row=$1 text=$2
   e2e_row "$row" | grep -qF -- "$text" || e2e_fail "row $row lacks \"$text\""
+}
+
+# Bytes a*i+b (mod 256) for i = 0 .. n-1, written raw.
+e2e_pattern() {
+  local n=$1 a=$2 b=$3 i
+  for ((i = 0; i < n; i++)); do printf "\\$(printf %03o $(((a * i + b) & 255)))"; done
+}
+# A KBF file of an image file: header (load, count, low byte first), the image, padding
+# to whole records.
+e2e_kbf() {
+  local file=$1 load=$2 image=$3 n
+  n=$(stat -c %s "$image")
+  {
+    printf "\\$(printf %03o $((load & 255)))\\$(printf %03o $((load >> 8)))"
+    printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $((n >> 8)))"
+    head -c 124 /dev/zero
+    cat "$image"
+    head -c $(((128 - n % 128) % 128)) /dev/zero | tr '\0' '\356'
+  } > "$file"
+}
+
+# X on the first code file of the start directory, up to the start question; then S
+# starts the program.
+e2e_run_first_code_file() {
+  e2e_keys x
+  e2e_wait "Welches Codefile starten ?"
+  e2e_keys a
+  e2e_wait "Programm im RAM starten?" 200
+}
+e2e_start_standalone() {
+  e2e_keys s
+  e2e_wait "Taste ..."
+  e2e_keys Space
+  e2e_wait "Programm gestartet..."
 }
 
 e2e_wait_exit() {

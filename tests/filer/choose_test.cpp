@@ -15,6 +15,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The key script, also noting the directory line (the cells from column 3 on) as it
+// stood when each key was taken.
+struct WatchedKeys : MemoryBackend {
+  int NextKey(const Screen& screen, int timeoutMs) override {
+    std::string row = Cp437ToUtf8(screen.RowText(4).substr(2));
+    int key = MemoryBackend::NextKey(screen, timeoutMs);
+    if (key != KeyNone) seen.push_back({key, row});
+    return key;
+  }
+  // The directory line when `key` was taken, or "" when it never was.
+  std::string LineAt(int key) const {
+    for (const auto& s : seen)
+      if (s.first == key) return s.second;
+    return "";
+  }
+  std::vector<std::pair<int, std::string>> seen;
+};
+
 struct ChooseTest : ::testing::Test {
   void SetUp() override {
     home = CurrentDirectory();
@@ -38,7 +56,7 @@ struct ChooseTest : ::testing::Test {
 
   std::string home;
   test::TempDir tmp;
-  MemoryBackend keys;
+  WatchedKeys keys;
   Screen screen{keys};
   FileSelection files;
 };
@@ -161,15 +179,49 @@ TEST_F(ChooseTest, EscapeLeavesTheChoiceUnchanged) {
   EXPECT_EQ(files.TextPath, "/old/OLD.KTF");
 }
 
-TEST_F(ChooseTest, TypedNameIsKeptWithItsDirectory) {
+// Typed names: the choice they make (or keep), each from a choice of "A.KTF" and a
+// code file standing before.
+TEST_F(ChooseTest, TypedNames) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    int kind;
+    bool chosen;         // ChooseFile's result
+    bool textChosen, codeChosen;
+    const char* textName;  // nullptr: the name the window shows, not checked here
+    const char* textPath;  // below the temporary directory; "" for the path before
+  } cases[] = {
+      // Not listed with kind 1, but it can be typed.
+      {"with its directory", "\rsub\\PROG.PAS\r", KindText, true, true, true,
+       "SUB\\PROG.PAS", "Sub/Prog.pas"},
+      {"directory entered", "\rLIB\ra", KindText, true, true, true, nullptr, "lib/util.ktf"},
+      {"extension of another kind clears both flags", "\rprog.asm\r", KindAny, false, false,
+       false, "A.KTF", ""},
+      {"empty name leaves without a choice", "\r\r", KindAny, false, true, true, "A.KTF", ""},
+  };
   fs::create_directory(tmp.Path("Sub"));
   tmp.Write("Sub/Prog.pas", "");
-  keys.Type("\r");
-  keys.Type("sub\\PROG.PAS\r");
-  EXPECT_TRUE(Choose(KindText));  // not listed with kind 1, but it can be typed
-  EXPECT_EQ(files.TextName, "SUB\\PROG.PAS");
-  EXPECT_EQ(files.TextPath, tmp.Path("Sub/Prog.pas"));
-  // A later directory change does not point the choice at another file.
+  fs::create_directory(tmp.Path("lib"));
+  tmp.Write("lib/util.ktf", "");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ChangeDirectory(tmp.Dir()));
+    files = FileSelection{};
+    files.TextChosen = files.CodeChosen = true;
+    files.TextName = "A.KTF";
+    files.TextPath = "/old/A.KTF";
+    keys.Type(c.keys);
+    EXPECT_EQ(Choose(c.kind), c.chosen) << c.name;
+    EXPECT_EQ(files.TextChosen, c.textChosen) << c.name;
+    EXPECT_EQ(files.CodeChosen, c.codeChosen) << c.name;
+    if (c.textName) {
+      EXPECT_EQ(files.TextName, c.textName) << c.name;
+    }
+    EXPECT_EQ(files.TextPath, *c.textPath ? tmp.Path(c.textPath) : "/old/A.KTF") << c.name;
+  }
+  // A later directory change does not point a typed choice at another file.
+  ASSERT_TRUE(ChangeDirectory(tmp.Dir()));
+  keys.Type("\rsub\\PROG.PAS\r");
+  EXPECT_TRUE(Choose(KindText));
   ASSERT_TRUE(ChangeDirectory("/"));
   EXPECT_EQ(files.TextPath, tmp.Path("Sub/Prog.pas"));
 }
@@ -182,32 +234,6 @@ TEST_F(ChooseTest, TypedNameFieldShowsTheFrameWhole) {
   EXPECT_EQ(Cells(78, 4, 1), "║");
   EXPECT_EQ(Cells(1, 5, 1), "╠");
   EXPECT_EQ(Cells(3, 4, 12), "Dateiname : ");
-}
-
-TEST_F(ChooseTest, TypedNameWithExtensionOfAnotherKindClearsBothFlags) {
-  files.TextChosen = files.CodeChosen = true;
-  files.TextName = "A.KTF";
-  keys.Type("\rprog.asm\r");
-  EXPECT_FALSE(Choose());
-  EXPECT_FALSE(files.TextChosen);
-  EXPECT_FALSE(files.CodeChosen);
-  EXPECT_EQ(files.TextName, "A.KTF");
-}
-
-TEST_F(ChooseTest, EmptyTypedNameLeavesWithoutAChoice) {
-  files.CodeChosen = true;
-  keys.Type("\r\r");
-  EXPECT_FALSE(Choose());
-  EXPECT_TRUE(files.CodeChosen);
-}
-
-TEST_F(ChooseTest, TypedDirectoryIsEntered) {
-  fs::create_directory(tmp.Path("lib"));
-  tmp.Write("lib/util.ktf", "");
-  keys.Type("\rLIB\r");
-  keys.Type("a");
-  EXPECT_TRUE(Choose(KindText));
-  EXPECT_EQ(files.TextPath, tmp.Path("lib/util.ktf"));
 }
 
 // Names that cannot be a file get a notice on the directory line; after a key the
@@ -224,11 +250,15 @@ TEST_F(ChooseTest, BadTypedNamesKeepThePreviousChoice) {
     files.TextName = "KEEP.KTF";
     files.TextPath = "/keep/KEEP.KTF";
     files.TextChosen = true;
+    keys.seen.clear();
     keys.Type(std::string("\r") + c.typed + "\r");
     keys.Type(" ");  // the key that ends the notice
     keys.Type("\x1b");
-    // The notice is on the screen while its key is read: look when the script has one key left.
     EXPECT_FALSE(Choose(KindText)) << c.typed;
+    // The notice stood on the directory line while its key was read.
+    std::string notice = c.notice;
+    EXPECT_EQ(keys.LineAt(' ').substr(0, notice.size() + 1), notice + " ") << c.typed;
+    EXPECT_EQ(keys.LineAt(27).substr(0, Shown().size()), Shown()) << c.typed;
     EXPECT_TRUE(files.TextChosen) << c.typed;
     EXPECT_EQ(files.TextPath, "/keep/KEEP.KTF") << c.typed;
     EXPECT_EQ(Cells(3, 4, Shown().size()), Shown()) << c.typed;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,12 +130,39 @@ TEST(BasicScanner, EndAndErrorTokens) {
   EXPECT_EQ(f.state.CurChar, 0);
 }
 
-TEST(BasicScanner, AllKeywordsAreDistinctOnNineCharacters) {
+// The published keyword table, word and code, all 101 of them; each scans as its code,
+// in lower case too.
+TEST(BasicScanner, EveryKeywordHasItsPublishedCode) {
+  const std::pair<const char*, int> published[] = {
+      {"LISTP", 0}, {"END", 2}, {"LET", 3}, {"DEF", 4}, {"RETURN", 6}, {"RETURNI", 7},
+      {"PRINT", 8}, {"GOTOXY", 9}, {"EEPROMPROG", 10}, {"EEPROMWPROG", 12}, {"EEPROMWREAD", 13},
+      {"EEPROMRPROG", 14}, {"EEPROMRREAD", 15}, {"EEPROMSPROG", 16}, {"EEPROMSREAD", 17},
+      {"POKE", 18}, {"WPOKE", 19}, {"CALL", 20}, {"GOTO", 21}, {"GOSUB", 22}, {"REM", 23},
+      {"INPUT", 24}, {"GET", 25}, {"READ", 26}, {"DATA", 27}, {"INC", 28}, {"DEC", 29},
+      {"RESTORE", 30}, {"FOR", 31}, {"REPEAT", 32}, {"IF", 33}, {"IFL", 34}, {"WHILE", 35},
+      {"ON", 36}, {"STOP", 37}, {"INCLUDE", 38}, {"DIM", 39}, {"ASSEMBLER", 40}, {"TRON", 41},
+      {"TROFF", 42}, {"DELAY", 43}, {"SETCLOCK", 44}, {"READCLOCK", 45}, {"LCDINIT", 46},
+      {"COPRESET", 47}, {"STRLENGTH", 53}, {"ENDTASK", 54}, {"SLEEP", 55}, {"WAIT", 56},
+      {"SEND", 57}, {"INITINT", 58}, {"INITTASK", 59}, {"EXITINT", 60}, {"NOLIST", 61},
+      {"SIN", 63}, {"COS", 64}, {"TAN", 65}, {"ASN", 66}, {"ACS", 67}, {"ATN", 68}, {"EXP", 69},
+      {"LN", 70}, {"SQRT", 71}, {"FRAC", 72}, {"TRUNC", 73}, {"SGN", 74}, {"VAL", 75},
+      {"ABS", 76}, {"SQR", 77}, {"PEEK", 78}, {"LEN", 79}, {"ASC", 80}, {"POS", 81},
+      {"ADDR", 82}, {"KEYPRESS", 83}, {"READTIMER", 84}, {"AWAITED", 85}, {"BITAND", 86},
+      {"BITOR", 87}, {"BITEOR", 88}, {"BITNOT", 89}, {"WPEEK", 90}, {"CHR$", 91}, {"STR$", 92},
+      {"LEFT$", 93}, {"RIGHT$", 94}, {"MID$", 95}, {"SPC", 96}, {"TO", 97}, {"STEP", 98},
+      {"NEXT", 99}, {"WEND", 100}, {"UNTIL", 101}, {"THEN", 102}, {"ELSE", 103}, {"ENDIF", 104},
+      {"NOT", 105}, {"AND", 106}, {"OR", 107}, {"MOD", 113}, {"DIV", 114},
+  };
+  ASSERT_EQ(std::size(published), 101u);
   EXPECT_EQ(NameCount(keywords.table), 101u);
-  for (const BasicKeyword& k : BasicKeywordList) {
-    std::vector<Tok> tokens = Scan(k.word);
-    ASSERT_EQ(tokens.size(), 1u) << k.word;
-    EXPECT_EQ(tokens[0].code, k.code) << k.word;
+  for (const auto& [word, code] : published) {
+    std::string lower = word;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& w : {std::string(word), lower}) {
+      std::vector<Tok> tokens = Scan(w);
+      ASSERT_EQ(tokens.size(), 1u) << w;
+      EXPECT_EQ(tokens[0].code, code) << w;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frontend/fixups.h"
 #include "platform/printer.h"
+#include "support/printer_channel.h"
 #include "support/temp_dir.h"
 
 namespace tuko {
@@ -10,7 +11,7 @@ namespace {
 struct Code {
   CodeBuffer buffer;
   uint16_t lc = 0x1000;
-  Code() {
+  explicit Code(uint16_t at = 0x1000) : lc(at) {
     ResetCodeBuffer(buffer);
     buffer.LoadAddress = lc;
   }
@@ -29,10 +30,11 @@ struct FixupCase {
   uint16_t target;
   std::vector<uint8_t> field;   // the patched bytes, when it fits
   std::string message;          // else the message
+  uint16_t at = 0x1000;         // where the field lies
 };
 
 TEST(ResolveFixups, EachKindPatchedOrRefused) {
-  // The field lies at $1000 in every case.
+  // The field lies at $1000 unless a case says otherwise.
   const FixupCase cases[] = {
       {FixupDirect, 0x00FF, {0xFF}, ""},
       {FixupDirect, 0x0100, {0x00}, "Adresse von ZIEL nicht DIR"},
@@ -43,11 +45,13 @@ TEST(ResolveFixups, EachKindPatchedOrRefused) {
       {FixupBranch, 0x1080, {0x00}, "Branch auf ZIEL zu lang"},
       {FixupBranch, 0x1001 - 128, {0x80}, ""},
       {FixupBranch, 0x1001 - 129, {0x00}, "Branch auf ZIEL zu lang"},
-      // Far from the field, but near it across $FFFF/$0000: the address wraps.
-      {FixupBranch, 0x9001, {0x00}, "Branch auf ZIEL zu lang"},
+      // Near the field across $FFFF/$0000: the distance wraps, forwards and backwards.
+      {FixupBranch, 0x0010, {0x1F}, "", 0xFFF0},
+      {FixupBranch, 0xFFF0, {0xDF}, "", 0x0010},
+      {FixupBranch, 0x007F, {0x00}, "Branch auf ZIEL zu lang", 0xFFFF},
   };
   for (const auto& c : cases) {
-    Code code;
+    Code code(c.at);
     NameTable names;
     FixupList list;
     InsertName(names, "ZIEL", KindLabel, c.target);
@@ -166,7 +170,7 @@ TEST(HexHelpers, UpperCaseDigits) {
 // The printer channel stays open for the run once used, so both listings go to one file.
 TEST(ListSymbols, FourEntriesALineAndEmptyGroups) {
   test::TempDir dir;
-  ThePrinter().SetTarget(dir.Path("LISTE.LST"));
+  test::PrinterChannel printer(dir.Path("LISTE.LST"));
   NameTable names;
   const char* labels[] = {"LOOP", "A1", "B2", "C3", "D4", "E5"};
   uint16_t address = 0x1234;

@@ -41,8 +41,17 @@ struct PlainReader {
   uint8_t cur = 0, saved = 0;
   int32_t mainLine = 1, includeLine = 1;
   LineHistory history;
+  std::string recorded = "\r";  // every character put into the ring since its last clear
 
   PlainReader() { ClearLineHistory(history); }
+  void Record(uint8_t c) {
+    RecordChar(history, c);
+    recorded += char(c);
+  }
+  void Clear() {
+    ClearLineHistory(history);
+    recorded = "\r";
+  }
 
   void Next() {
     if (pushedBack) {
@@ -52,19 +61,19 @@ struct PlainReader {
     }
     if (inInclude && includePos == include.size()) {
       inInclude = false;
-      ClearLineHistory(history);
+      Clear();
     }
     const std::string& text = inInclude ? include : main;
     size_t& pos = inInclude ? includePos : mainPos;
     if (pos == text.size()) {
       cur = 0;
       atTextEnd = true;
-      RecordChar(history, 0);
+      Record(0);
       return;
     }
     cur = uint8_t(text[pos++]);
     if (cur == '\r') ++(inInclude ? includeLine : mainLine);
-    if (cur != '\n') RecordChar(history, cur);
+    if (cur != '\n') Record(cur);
   }
   void PushBack() {
     saved = cur;
@@ -79,26 +88,33 @@ struct PlainReader {
     inInclude = true;
     includePos = 0;
     includeLine = 1;
-    ClearLineHistory(history);
+    Clear();
   }
-  // The lines an error report shows, lines 2 to 5, from a copy of the ring.
+  // The lines an error report shows, lines 2 to 5, worked out on the text recorded
+  // rather than on the ring: only its last HistorySize characters are kept; a line end
+  // just read belongs to the line before it; then the current line and as many before
+  // it as the line counter has, each up to the CR before it and its first 75
+  // characters, empty once the kept text is used up.
   std::array<std::string, 4> ReportLines() const {
-    LineHistory h = history;
+    std::string kept = recorded.substr(recorded.size() - std::min<size_t>(recorded.size(), HistorySize));
     int32_t line = inInclude ? includeLine : mainLine;
     const bool atLineEnd = cur == '\r' || cur == '\n';
     if (atLineEnd && line > 1) --line;
-    if (atLineEnd && h.filled > 1) {
-      int last = h.position == 0 ? HistorySize - 1 : h.position - 1;
-      if (h.text[last] == '\r') {
-        h.position = last;
-        --h.filled;
-      }
-    }
+    if (atLineEnd && recorded.size() > 1 && kept.back() == '\r') kept.pop_back();
+    bool usedUp = false;
+    auto previous = [&] {
+      if (usedUp) return std::string();
+      size_t cr = kept.rfind('\r');
+      std::string text = cr == std::string::npos ? kept : kept.substr(cr + 1);
+      if (cr == std::string::npos) usedUp = true;
+      else kept.erase(cr);
+      return text.substr(0, 75);
+    };
     std::array<std::string, 4> lines;
-    lines[3] = HistoryLine(h);
-    if (line > 1) lines[2] = HistoryLine(h);
-    if (line > 2) lines[1] = HistoryLine(h);
-    if (line > 3) lines[0] = HistoryLine(h);
+    lines[3] = previous();
+    if (line > 1) lines[2] = previous();
+    if (line > 2) lines[1] = previous();
+    if (line > 3) lines[0] = previous();
     return lines;
   }
 };
@@ -185,6 +201,47 @@ void RunTrial(unsigned seed) {
 
 TEST(LineHistory, KeptFromTheBufferAgreesWithThePlainRing) {
   for (unsigned seed = 1; seed <= 40; ++seed) RunTrial(seed);
+}
+
+// Reports worked out by hand where the ring is filled late: the error line crosses the
+// end of the reader's first buffer, or the error comes after a given-back character
+// or a look-ahead. 6553 filler lines of ten bytes end at 65530, so the error line's
+// "X" stands at 65530 + its column.
+TEST(LineHistory, ReportsAtTheBufferBorderWorkedOutByHand) {
+  struct Case {
+    const char* name;
+    const char* errorLine;
+    int then;  // 0 nothing, 1 give the X back, 2 look ahead
+    const char* line1;
+    const char* shown[4];  // message lines 2 to 5
+  } cases[] = {
+      {"X last in the buffer", "12345X;\r\n", 0, "Fehler in Zeile : 6554",
+       {"abcdefgh", "abcdefgh", "zuletzt.", "12345X"}},
+      {"X first after it", "123456X;\r\n", 0, "Fehler in Zeile : 6554",
+       {"abcdefgh", "abcdefgh", "zuletzt.", "123456X"}},
+      {"line end at the border", "1234\r\n56X;\r\n", 0, "Fehler in Zeile : 6555",
+       {"abcdefgh", "zuletzt.", "1234", "56X"}},
+      {"given back", "123456X;\r\n", 1, "Fehler in Zeile : 6554",
+       {"abcdefgh", "abcdefgh", "zuletzt.", "123456X"}},
+      {"looked ahead", "12345X;\r\n", 2, "Fehler in Zeile : 6554",
+       {"abcdefgh", "abcdefgh", "zuletzt.", "12345X"}},
+  };
+  ASSERT_EQ(SourceBufferSize, 65536u);
+  std::string filler;
+  for (int i = 0; i < 6553; ++i) filler += i == 6552 ? "zuletzt.\r\n" : "abcdefgh\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SourceFixture f;
+    f.Open(filler + c.errorLine + "danach\r\n");
+    f.ReadUpTo('X');
+    if (c.then == 1) PushBackChar(f.state);
+    if (c.then == 2) {
+      EXPECT_EQ(PeekChar(f.state), ';');
+    }
+    ReportError(f.state, "Fehler");
+    EXPECT_EQ(f.state.Messages.Get(1), c.line1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.state.Messages.Get(2 + i), c.shown[i]) << 2 + i;
+  }
 }
 
 TEST(LineHistory, RecordCharsIsRecordCharOneByOne) {

@@ -245,8 +245,7 @@ TEST(IncludeFile, MainFileContinuesAfterTheIncludeEnds) {
 
 TEST(IncludeFile, NameIsLookedUpNextToTheMainFileFirst) {
   test::TempDir cwd;
-  const std::string old = CurrentDirectory();
-  ASSERT_TRUE(ChangeDirectory(cwd.Dir()));
+  test::InDirectory inCwd(cwd.Dir());
   cwd.Write("BOTH.KTF", "cwd");
   cwd.Write("ONLYCWD.KTF", "cwd only");
   SourceFixture f;
@@ -260,7 +259,6 @@ TEST(IncludeFile, NameIsLookedUpNextToTheMainFileFirst) {
   NextChar(f.state);
   ASSERT_TRUE(OpenIncludeFile(f.state, "ONLYCWD.KTF"));
   EXPECT_EQ(ReadAll(f.state), "cwd onlyain");
-  ChangeDirectory(old);
 }
 
 TEST(IncludeFile, OnlyRegularFilesAreTaken) {

@@ -4,18 +4,25 @@
 // character by character. Both must end alike: the same message at the same line, or
 // the same image and the same result of the fixups. The sanitizers catch any read
 // past a buffer on the way.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "assembler/assembler.h"
 #include "frontend/fixups.h"
 #include "platform/printer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace tuko;
 
+// The target's work directory, removed when the fuzzer ends (scripts/fuzz.sh also
+// points the temporary directory into a folder of its own, which it removes whatever
+// way the run ends).
+std::unique_ptr<tuko::test::TempDir> Work;
 std::string WorkDir;
 
 struct Outcome {
@@ -53,22 +60,30 @@ Outcome AssembleOnce(const std::string& path, bool listing) {
   return o;
 }
 
-// An INCL name may only reach the include file beside the source.
+// An INCL name may only reach the include file beside the source: a line that holds
+// INCL (in any case) and a path separator, a drive's colon or ".." is not taken. Other
+// lines keep their "/" and ":", so division and the rest are fuzzed too.
 bool LeavesTheWorkDir(const uint8_t* data, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (data[i] == '/' || data[i] == '\\' || data[i] == ':' ||
-        (data[i] == '.' && i + 1 < size && data[i + 1] == '.'))
+  size_t start = 0;
+  for (size_t i = 0; i <= size; ++i) {
+    if (i < size && data[i] != '\r' && data[i] != '\n') continue;
+    std::string line;
+    for (size_t k = start; k < i; ++k) line += char(std::toupper(data[k]));
+    start = i + 1;
+    if (line.find("INCL") == std::string::npos) continue;
+    if (line.find_first_of("/\\:") != std::string::npos || line.find("..") != std::string::npos)
       return true;
+  }
   return false;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/tuko-fuzz-XXXXXX";
-  WorkDir = mkdtemp(pattern);
+  Work = std::make_unique<tuko::test::TempDir>();
+  WorkDir = Work->Dir();
   ThePrinter().SetTarget("/dev/null");
-  FILE* include = std::fopen((WorkDir + "/INC.KTF").c_str(), "wb");
+  FILE* include = std::fopen((WorkDir + "INC.KTF").c_str(), "wb");
   std::fputs("INCLAB   NOP\r\n         LDAA #INCLAB\r\n", include);
   std::fclose(include);
   return 0;
@@ -76,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (LeavesTheWorkDir(data, size)) return 0;
-  const std::string path = WorkDir + "/T.KTF";
+  const std::string path = WorkDir + "T.KTF";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(data, 1, size, f);
   std::fclose(f);

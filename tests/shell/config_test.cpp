@@ -156,10 +156,26 @@ TEST(Configuration, OddFilesNeverCrashOrHang) {
   EXPECT_EQ(Load(cases[2]).config.CodeStart, 0xB000);
 }
 
-TEST(Configuration, CalibrationOfAnHonestClockGives18) {
-  uint16_t d = CalibrateDelay();
-  EXPECT_GE(d, 16);
-  EXPECT_LE(d, 18);
+// The calibration over a clock of hundredths that the pause routine moves on: `rate`
+// hundredths pass for each 500 ms the routine is asked to pause, from `start`.
+TEST(Configuration, CalibrationScalesWithThePauseRoutine) {
+  struct Case {
+    const char* name;
+    int start;  // seconds x 100 + hundredths when the calibration begins
+    int passed; // hundredths the 500 ms pause really takes
+    uint16_t delay;
+  } cases[] = {
+      {"honest", 1234, 50, 18},          {"twice as fast", 1234, 25, 36},
+      {"twice as slow", 1234, 100, 9},   {"minute changes", 5980, 50, 18},
+      {"no tick at all", 1234, 0, 18},   {"one tick", 5999, 1, 900},
+  };
+  for (const Case& c : cases) {
+    int hundredths = c.start;
+    CalibrationClock clock{
+        [&] { return TimeOfDay{10, 0, hundredths / 100 % 60, hundredths % 100}; },
+        [&](int ms) { hundredths += c.passed * ms / 500; }};
+    EXPECT_EQ(CalibrateDelayWith(clock), c.delay) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A temporary directory for a test, removed with everything in it afterwards.
+// A temporary directory for a test, removed with everything in it afterwards; and a
+// working directory for a scope, left again however the scope ends.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +32,24 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Works in `dir` until the end of the scope, then goes back, also when a failed
+// assertion leaves the test early.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InDirectory() {
+    std::error_code ec;
+    std::filesystem::current_path(before_, ec);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path before_;
 };
 
 }  // namespace tuko::test

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "codefile/code_buffer.h"
+#include "support/temp_dir.h"
 #include "test_board.h"
 #include "vboard/board_line.h"
 
@@ -29,17 +28,14 @@ const char* const EchoSource =
     "        END\r\n";
 
 TEST(AssembledProgram, EchoesEachByteIncremented) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "vboard-asm-test";
-  fs::create_directories(dir);
-  std::ofstream(dir / "ECHO.KTF", std::ios::binary) << EchoSource;
-  std::string command =
-      "cd '" + dir.string() + "' && '" TUKOC_PATH "' asm ECHO.KTF > /dev/null";
+  test::TempDir dir;
+  dir.Write("ECHO.KTF", EchoSource);
+  std::string command = "cd '" + dir.Dir() + "' && '" TUKOC_PATH "' asm ECHO.KTF > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   CodeBuffer code;
   std::string error;
-  ASSERT_TRUE(ReadCodeFile(code, (dir / "ECHO.KBF").string(), "ECHO.KBF", error)) << error;
+  ASSERT_TRUE(ReadCodeFile(code, dir.Path("ECHO.KBF"), "ECHO.KBF", error)) << error;
   EXPECT_EQ(code.LoadAddress, TestCode);
   auto b = MakeTestBoard();
   for (uint32_t i = 0; i < HeldBytes(code); i++)
@@ -52,7 +48,6 @@ TEST(AssembledProgram, EchoesEachByteIncremented) {
     line->Send(uint8_t(c));
     EXPECT_EQ(line->Receive(100), (c + 1) & 0xFF);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

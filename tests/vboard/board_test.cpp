@@ -85,8 +85,46 @@ TEST(Bootstrap, AWrongRateIsNotUnderstood) {
   HostSend(b, 0xFF);
   for (uint8_t v : block) HostSend(b, v);
   std::vector<uint8_t> echo = ReceiveAll(b, 2.5);
+  // The board does answer, but not with the bytes sent.
+  EXPECT_FALSE(echo.empty());
   EXPECT_NE(echo, block);
   EXPECT_FALSE(std::equal(block.begin(), block.end(), b.iram.begin()));
+}
+
+// Bytes at eight times the boot ROM's rate, each alone on the line. A 1200-baud receiver
+// samples a 9600-baud frame at its first bit time only: $00 is low there and the line
+// is idle for the rest, so it reads $FF, the sync byte; $86 (bit 3 low) reads as $FF
+// too. The echo of that $FF, a start bit eight bits long, reads at 9600 as $80.
+TEST(Bootstrap, BytesAtEightTimesTheRateArriveGarbled) {
+  Board b;
+  InitBoard(b, BoardSetup{});
+  HostSetRate(b, 9600);
+  // The boot ROM's break, ten bits low at 1200 baud, is one $00 at 9600 too.
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x00});
+  HostSend(b, 0x00);
+  EXPECT_TRUE(ReceiveAll(b, 0.05).empty());  // the sync byte is not echoed
+  EXPECT_TRUE(b.boot.synced);
+  HostSend(b, 0x86);
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x80});
+  EXPECT_EQ(b.iram[0], 0xFF);
+  EXPECT_EQ(b.boot.count, 1);
+}
+
+// A $00 as the first byte, before any sync byte, sends the boot ROM to the internal
+// EEPROM at $B600: nothing is echoed and internal RAM stays as it was.
+TEST(Bootstrap, ZeroAsTheFirstByteJumpsToTheInternalEeprom) {
+  Board b;
+  InitBoard(b, BoardSetup{});
+  b.ieep.cells[0] = 0x20;  // BRA *
+  b.ieep.cells[1] = 0xFE;
+  b.iram[0] = 0x5C;
+  HostSetRate(b, 1200);
+  EXPECT_EQ(ReceiveAll(b, 0.05), std::vector<uint8_t>{0x00});  // the boot ROM's break
+  HostSend(b, 0x00);
+  EXPECT_TRUE(ReceiveAll(b, 0.05).empty());
+  EXPECT_FALSE(b.boot.active);
+  EXPECT_EQ(b.cpu.pc, InternalEepromStart);
+  EXPECT_EQ(b.iram[0], 0x5C);
 }
 
 TEST(Bootstrap, ResetKeepsMemory) {
@@ -146,6 +184,16 @@ void Wait(Board& b, double ms) {
   ServiceEvents(b);
 }
 
+// One PPROG sequence: the latches in `mode` (EELAT with BYTE and ERASE as wanted), the
+// byte written, EPGM on for `ms`, then all off.
+void Pulse(Board& b, uint8_t mode, uint16_t address, uint8_t value, double ms = 10) {
+  Write(b, 0x103B, mode);
+  Write(b, address, value);
+  Write(b, 0x103B, uint8_t(mode | 0x01));
+  Wait(b, ms);
+  Write(b, 0x103B, 0x00);
+}
+
 TEST(InternalEeprom, ProgramAndEraseSequences) {
   auto b = MakeTestBoard();
   b->ieep.cells[0x10] = 0xF7;
@@ -157,22 +205,13 @@ TEST(InternalEeprom, ProgramAndEraseSequences) {
   Wait(*b, 10);
   Write(*b, 0x103B, 0x00);
   EXPECT_EQ(Read(*b, 0xB610), 0x52);  // programming only clears bits
-  // Byte erase.
-  Write(*b, 0x103B, 0x16);
-  Write(*b, 0xB610, 0x00);
-  Write(*b, 0x103B, 0x17);
-  Wait(*b, 10);
-  Write(*b, 0x103B, 0x00);
+  Pulse(*b, 0x16, 0xB610, 0x00);      // byte erase
   EXPECT_EQ(Read(*b, 0xB610), 0xFF);
 }
 
 TEST(InternalEeprom, TooShortAPulseProgramsNothing) {
   auto b = MakeTestBoard();
-  Write(*b, 0x103B, 0x02);
-  Write(*b, 0xB620, 0x00);
-  Write(*b, 0x103B, 0x03);
-  Wait(*b, 2);
-  Write(*b, 0x103B, 0x00);
+  Pulse(*b, 0x02, 0xB620, 0x00, 2);
   EXPECT_EQ(Read(*b, 0xB620), 0xFF);
 }
 
@@ -189,16 +228,8 @@ TEST(InternalEeprom, ConfigTakesEffectAfterReset) {
   auto b = MakeTestBoard();
   EXPECT_EQ(Read(*b, 0x103F), 0x0D);
   // Erase CONFIG, then program $0C (EEON off).
-  Write(*b, 0x103B, 0x16);
-  Write(*b, 0x103F, 0xFF);
-  Write(*b, 0x103B, 0x17);
-  Wait(*b, 10);
-  Write(*b, 0x103B, 0x00);
-  Write(*b, 0x103B, 0x02);
-  Write(*b, 0x103F, 0x0C);
-  Write(*b, 0x103B, 0x03);
-  Wait(*b, 10);
-  Write(*b, 0x103B, 0x00);
+  Pulse(*b, 0x16, 0x103F, 0xFF);
+  Pulse(*b, 0x02, 0x103F, 0x0C);
   EXPECT_EQ(Read(*b, 0x103F), 0x0D);
   ResetBoard(*b, false);
   EXPECT_EQ(Read(*b, 0x103F), 0x0C);
@@ -317,6 +348,43 @@ TEST(Timer, OutputCompareTogglesItsPin) {
   RunBoard(*b, 600, false);
   EXPECT_EQ(Read(*b, 0x1000) & 0x40, 0x40);
   EXPECT_EQ(Read(*b, 0x1023) & 0x40, 0x40);  // OC2F
+}
+
+// The SCI's receive flags: a byte that comes while RDRF is set is lost and sets OR; a
+// stop bit sampled low sets FE. Reading SCDR alone clears nothing; SCSR read, then SCDR
+// read clears the flags that SCSR showed.
+TEST(Sci, OverrunAndFramingFlagsAndTheirClearingSequence) {
+  auto b = MakeTestBoard();
+  Load(*b, TestCode, {0x20, 0xFE});  // BRA *
+  b->cpu.pc = TestCode;
+  Write(*b, 0x102B, 0x30);  // 9600 baud
+  Write(*b, 0x102D, 0x0C);  // TE RE
+  HostSetRate(*b, 9600);
+  auto run = [&] { RunBoard(*b, b->cycles + 5000, false); };  // two frames take 4167
+  const uint8_t Rdrf = 0x20, Or = 0x08, Fe = 0x02;
+
+  HostSend(*b, 0x41);
+  HostSend(*b, 0x42);
+  run();
+  EXPECT_EQ(b->sci.scsr & (Rdrf | Or | Fe), Rdrf | Or);
+  EXPECT_EQ(Read(*b, 0x102F), 0x41);  // the first byte; the second was lost
+  EXPECT_EQ(b->sci.scsr & (Rdrf | Or), Rdrf | Or) << "SCDR alone cleared flags";
+  EXPECT_EQ(Read(*b, 0x102E) & (Rdrf | Or | Fe), Rdrf | Or);
+  EXPECT_EQ(Read(*b, 0x102F), 0x41);
+  EXPECT_EQ(b->sci.scsr & (Rdrf | Or | Fe), 0);
+
+  // A break: ten bits low, read as $00 with its stop bit low.
+  SendBreak(b->toBoard, double(b->cycles), b->hostBitTime);
+  run();
+  EXPECT_EQ(Read(*b, 0x102E) & (Rdrf | Or | Fe), Rdrf | Fe);
+  EXPECT_EQ(Read(*b, 0x102F), 0x00);
+  EXPECT_EQ(b->sci.scsr & (Rdrf | Fe), 0);
+
+  // A good byte after it is taken again, with no flag left over.
+  HostSend(*b, 0x43);
+  run();
+  EXPECT_EQ(Read(*b, 0x102E) & (Rdrf | Or | Fe), Rdrf);
+  EXPECT_EQ(Read(*b, 0x102F), 0x43);
 }
 
 }  // namespace

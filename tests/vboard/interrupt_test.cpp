@@ -200,5 +200,61 @@ TEST(Interrupt, SciReceiveInterrupt) {
   EXPECT_EQ(b->cpu.pc & 0xFF00, 0xA000);  // back in the loop, flag cleared
 }
 
+// Three sources ask at once: the IRQ line, the real-time interrupt and the timer
+// overflow. In the fixed order IRQ comes first, then RTI, and TOF far below; HPRIO's
+// PSEL promotes one source above all others. PSEL takes a write only while I is set.
+struct Simultaneous {
+  const char* name;
+  uint8_t hprio;     // written with I set, before the CLI
+  uint16_t first;    // the handler entered first
+};
+void PrintTo(const Simultaneous& c, std::ostream* os) { *os << c.name; }
+class SimultaneousTest : public ::testing::TestWithParam<Simultaneous> {};
+
+TEST_P(SimultaneousTest, TheHigherSourceIsTakenFirst) {
+  auto b = MakeTestBoard();
+  Load(*b, TestCode, {
+      0x86, 0xC0,        // LDAA #$C0
+      0xB7, 0x10, 0x24,  // STAA TMSK2  TOI RTII
+      0x20, 0xFE,        // BRA *       I still set from the reset
+  });
+  Load(*b, 0xA010, {0x0E, 0x20, 0xFE});  // CLI ; BRA *
+  Load(*b, 0xB100, {0x20, 0xFE});        // IRQ handler
+  Load(*b, 0xB200, {0x20, 0xFE});        // RTI handler
+  Load(*b, 0xB300, {0x20, 0xFE});        // TOF handler
+  SetVector(*b, 0xF2, 0xB100);
+  SetVector(*b, 0xF0, 0xB200);
+  SetVector(*b, 0xDE, 0xB300);
+  b->cpu.pc = TestCode, b->cpu.sp = 0x7FFF;
+  RunBoard(*b, 66000, false);  // RTIF is set after 8192 cycles, TOF after 65536
+  ASSERT_EQ(Read(*b, 0x1025) & 0xC0, 0xC0);
+  SetIrqLine(*b, true);
+  Write(*b, 0x103C, GetParam().hprio);
+  b->cpu.pc = 0xA010;
+  StepOne(*b);  // CLI
+  StepOne(*b);  // the interrupt
+  EXPECT_EQ(b->cpu.pc, GetParam().first);
+}
+
+// Normal expanded mode: HPRIO $25 (MDA, PSEL 0101, which stands for IRQ).
+INSTANTIATE_TEST_SUITE_P(
+    Priorities, SimultaneousTest,
+    ::testing::Values(Simultaneous{"FixedOrderIrqFirst", 0x25, 0xB100},
+                      Simultaneous{"PselIrq", 0x26, 0xB100},
+                      Simultaneous{"PselPromotesRti", 0x27, 0xB200},
+                      Simultaneous{"PselPromotesTof", 0x20, 0xB300},
+                      Simultaneous{"PselOfAQuietSourceKeepsTheOrder", 0x24, 0xB100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Interrupt, PselIsFixedWhileInterruptsAreEnabled) {
+  auto b = MakeTestBoard();
+  b->cpu.ccr = 0;  // I clear
+  Write(*b, 0x103C, 0x27);
+  EXPECT_EQ(Read(*b, 0x103C) & 0x0F, 0x05);
+  b->cpu.ccr = FlagI;
+  Write(*b, 0x103C, 0x27);
+  EXPECT_EQ(Read(*b, 0x103C) & 0x0F, 0x07);
+}
+
 }  // namespace
 }  // namespace tuko::vboard

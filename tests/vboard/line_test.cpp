@@ -53,6 +53,8 @@ TEST(BoardLine, ARateMismatchGarbles) {
   line->Drain();
   std::vector<int> got;
   for (int r; (r = line->Receive(50)) >= 0;) got.push_back(r);
+  // Bytes do come back, but none is the one sent.
+  EXPECT_FALSE(got.empty());
   for (int r : got) EXPECT_NE(r, 'A');
 }
 

@@ -68,6 +68,9 @@ TEST(TukoBoard, EchoesTheBootstrapDownloadAt1200Baud) {
   }
 }
 
+// At eight times the boot ROM's rate each byte, alone on the line, reads as $FF at the
+// board: $00 passes for the sync byte, and the "echo" of $86 (bit 3 low) is that $FF,
+// which reads as $80 at 9600 baud.
 TEST(TukoBoard, AWrongRateIsNotUnderstood) {
   BoardProcess board;
   ASSERT_FALSE(board.path.empty());
@@ -75,12 +78,13 @@ TEST(TukoBoard, AWrongRateIsNotUnderstood) {
   auto line = OpenSerialDevice(board.path, error);
   ASSERT_TRUE(line) << error;
   ASSERT_TRUE(line->SetRate(9600, 8000000, error)) << error;  // the boot program listens at 1200
-  line->Send(0xFF);
-  line->Send(0x86);
-  line->Send(0x42);
-  int first = line->Receive(300);
-  int second = line->Receive(300);
-  EXPECT_FALSE(first == 0x86 && second == 0x42);
+  // The boot ROM's break reads as $00 at this rate too, unless it came before the open.
+  int first = line->Receive(1000);
+  EXPECT_TRUE(first == 0x00 || first == SerialTimeout) << first;
+  ASSERT_TRUE(line->Send(0x00));
+  EXPECT_EQ(line->Receive(1000), SerialTimeout);  // taken as the sync byte: no echo
+  ASSERT_TRUE(line->Send(0x86));
+  EXPECT_EQ(line->Receive(5000), 0x80);
 }
 
 }  // namespace

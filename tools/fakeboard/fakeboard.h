@@ -34,7 +34,7 @@ struct FakeFaults {
   bool noiseForReady = false; // the system answers noise instead of $5A
   int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k (later use)
   int muteAfter = -1;         // the monitor falls silent once it has received more bytes than this
-  std::vector<uint8_t> greeting;  // bytes sent as soon as the board is on (line noise)
+  std::vector<uint8_t> greeting;  // line noise waiting at the PC's end before it opens
 };
 
 enum class Phase {

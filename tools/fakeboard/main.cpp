@@ -3,12 +3,14 @@
 //   fakeboard [options]
 //     --link PATH         also make PATH a symbolic link to the pty (for PORT = PATH)
 //     --log FILE          write every byte received to FILE when stopped
+//     --stop-after N      stop taking bytes once N have come, and write the log then;
+//                         the line stays open until the signal
 //     --no-pace           answer at once instead of at the line rate
 //     --crystal HZ        the board's crystal (default 8000000)
 //     --silent | --running | --no-loader-ready | --no-system-ready
 //     --wrong-echo K | --noise-from K | --close-after N | --reset-after N | --echo-lag N
 //
-// Prints the pty's path and runs until SIGINT or SIGTERM.
+// Prints the pty's path and runs until SIGINT or SIGTERM (or --stop-after).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,22 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
+// Written whole under another name and renamed, so a script that waits for the log
+// never reads half of it.
+void WriteLog(const std::string& log, const tuko::fake::FakeBoardRunner& runner) {
+  if (log.empty()) return;
+  std::string part = log + ".part";
+  {
+    std::ofstream out(part, std::ios::binary);
+    const auto& got = runner.Board().received;
+    out.write(reinterpret_cast<const char*>(got.data()), std::streamsize(got.size()));
+  }
+  std::rename(part.c_str(), log.c_str());
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: fakeboard [--link PATH] [--log FILE] [--no-pace] [--crystal HZ]\n"
+  std::fprintf(stderr, "usage: fakeboard [--link PATH] [--log FILE] [--stop-after N]\n"
+                       "  [--no-pace] [--crystal HZ]\n"
                        "  [--silent] [--running] [--no-loader-ready] [--no-system-ready]\n"
                        "  [--wrong-echo K] [--noise-from K] [--close-after N] [--reset-after N]\n"
                        "  [--echo-lag N]\n");
@@ -39,12 +55,14 @@ int main(int argc, char** argv) {
   using namespace tuko::fake;
   FakeBoard board;
   std::string link, log;
+  long stopAfter = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
     auto value = [&] { return std::atoi(argv[++i]); };
     if (a == "--link" && hasValue) link = argv[++i];
     else if (a == "--log" && hasValue) log = argv[++i];
+    else if (a == "--stop-after" && hasValue) stopAfter = value();
     else if (a == "--no-pace") board.pace = false;
     else if (a == "--crystal" && hasValue) board.crystalHz = std::atoll(argv[++i]);
     else if (a == "--silent") board.faults.silent = true;
@@ -74,13 +92,15 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", runner.Path().c_str());
   std::fflush(stdout);
-  while (!stopRequested) pause();
+  if (stopAfter >= 0) {
+    while (!stopRequested && runner.ReceivedCount() < size_t(stopAfter)) usleep(10000);
+    runner.Stop();
+    WriteLog(log, runner);
+  }
+  // A short sleep, not pause(): a signal that comes just before it is not missed.
+  while (!stopRequested) usleep(10000);
   runner.Stop();
   if (!link.empty()) unlink(link.c_str());
-  if (!log.empty()) {
-    std::ofstream out(log, std::ios::binary);
-    const auto& got = runner.Board().received;
-    out.write(reinterpret_cast<const char*>(got.data()), std::streamsize(got.size()));
-  }
+  WriteLog(log, runner);
   return 0;
 }

@@ -65,6 +65,10 @@ FakeBoardRunner::FakeBoardRunner(FakeBoard board) : board_(std::move(board)) {
   slave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (slave_ < 0) return;
   MakeRaw(slave_);
+  // Stale bytes already wait at the PC's end when it opens the line.
+  const std::vector<uint8_t>& stale = board_.faults.greeting;
+  if (!stale.empty() && write(master_, stale.data(), stale.size()) != ssize_t(stale.size()))
+    return;
   slavePath_ = name;
 
   thread_ = std::thread([this] { Run(); });
@@ -84,9 +88,7 @@ void FakeBoardRunner::Stop() {
 void FakeBoardRunner::Run() {
   FakeBoard& b = board_;
   int64_t rxFreeUs = 0;  // the board's receiver is busy with a byte until then
-  int firstBaud = PcBaud(slave_);
-  bool greeted = b.faults.greeting.empty();
-  int pcBefore = firstBaud;
+  int pcBefore = PcBaud(slave_);
   while (!stop_) {
     int64_t now = NowUs();
     int pc = PcBaud(slave_);
@@ -94,11 +96,6 @@ void FakeBoardRunner::Run() {
     // then, not at one it may have set since (it switches right after its last byte).
     int sentAt = pcBefore;
     pcBefore = pc;
-    if (!greeted && pc != firstBaud) {
-      // Line noise once the PC has opened and set up its end; it needs no rate.
-      for (uint8_t byte : b.faults.greeting) b.out.push_back({now, byte, 0});
-      greeted = true;
-    }
     while (!b.out.empty() && b.out.front().dueUs <= now) {
       const Answer& a = b.out.front();
       uint8_t byte = a.baud == 0 ? a.byte : AsReceived(a.byte, a.baud, pc);
