@@ -349,3 +349,36 @@ TEST_F(SessionTest, MoveCopiesAndTheBoardReportsBack) {
 
 }  // namespace
 }  // namespace tuko::test
+
+namespace tuko::test {
+namespace {
+
+// X, then H at the start question: the program is served on the TUKO screen, and its end
+// is answered with $05.
+TEST_F(SessionTest, RunInRamWithHServesTheProgramOnTheScreen) {
+  dir.Write("P.KBF", KbfFile(0xA000, {0x01, 'O', 0x01, 'K', 0x39}));
+  FileSelection files;
+  files.CodeName = "P.KBF";
+  files.CodePath = dir.Path("P.KBF");
+  files.CodeChosen = true;
+  PowerOn();
+  keys.Answer("H");
+  bool ended = false;
+  RunInRam(screen, files, config, lines, [&](Screen& s, BoardPort& p) {
+    ScreenConsole onScreen(s);
+    ended = HostSession(p, onScreen).ProgramEnded;
+    return ended;
+  });
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(screen.RowText(1).substr(0, 3), "OK ");
+  EXPECT_EQ(lines.Get(5), "");
+  // The download (3 + 2 + 5), the start (4), the two echoes and $05.
+  for (int i = 0; i < 1000 && runner->ReceivedCount() < BootBytes() + 17; ++i) PauseMs(5);
+  const fake::FakeBoard& b = Stopped();
+  EXPECT_EQ(b.received.size(), BootBytes() + 17);
+  EXPECT_EQ(b.received.back(), 0x05);
+  EXPECT_EQ(b.program.answers, (std::vector<uint8_t>{'O', 'K'}));
+}
+
+}  // namespace
+}  // namespace tuko::test
