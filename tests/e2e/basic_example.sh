@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # F picks an example Basic program, B compiles it: the message box reports the code
-# size and the main screen shows the new code file.
+# size and the main screen shows the new code file. B on a program with an error shows
+# the error box and leaves no code file chosen; E then opens the editor at its line.
 source "$(dirname "$0")/harness.sh" "$1"
 
 mkdir -p "$WORK/run"
@@ -20,6 +21,26 @@ e2e_keys b
 e2e_wait "0 Fehler   Codedatei erzeugt"
 e2e_wait "[Code : E:\\PORTB.KBF]"
 [ -f "$WORK/run/PORTB.KBF" ] || e2e_fail "no code file written"
+
+printf 'A = 1\r\nB = 2\r\nNEXT\r\n' > "$WORK/run/FEHLER.KTF"
+e2e_keys f
+e2e_wait "TUKO - Filer"
+e2e_wait "<A>    FEHLER.KTF"
+e2e_keys a
+e2e_wait "[Text : E:\\FEHLER.KTF]"
+e2e_keys b
+e2e_wait "Fehler in Zeile : 3"
+e2e_wait "NEXT ohne FOR"
+e2e_wait "[Code : <leer>]"
+[ ! -f "$WORK/run/FEHLER.KBF" ] || e2e_fail "a code file after an error"
+
+e2e_keys e
+e2e_wait "TUKO-Editor:"
+e2e_expect_row 1 "   1    3"
+e2e_keys F10
+e2e_wait "nicht gespeichert"
+e2e_keys j
+e2e_wait "[2.2d]"
 
 e2e_keys q
 e2e_wait_exit 0
