@@ -33,13 +33,14 @@ class TargetTest : public ::testing::Test {
   ~TargetTest() override { SetSimulatedBoard(nullptr); }
 
   // Port 0 leads to the test's board; the configuration takes the target programs
-  // from the build. The line is not paced by the wall clock: every wait of the PC
-  // runs the board in emulated time.
+  // from the build. Unless `paced`, the line is not paced by the wall clock: every
+  // wait of the PC runs the board in emulated time. Paced, as in TUKO, the board also
+  // catches up with the PC's pauses, which only ever gives it more time.
   void Start(const std::string& memory = "RAM") {
     vboard::InitBoard(*board, vboard::BoardSetup{8000000, memory});
     SetSimulatedBoard([this] {
       if (resetOnOpen) vboard::ResetBoard(*board, true);
-      return vboard::MakeBoardLine(*board, false);
+      return vboard::MakeBoardLine(*board, paced);
     });
     dir.Write("TUKOINFO.KTF", "COM = 0\r\nMEMORY = " + memory + "\r\nPFAD = " +
                                   std::string(TUKO_TARGET_DIR) + "/\r\n");
@@ -157,6 +158,7 @@ class TargetTest : public ::testing::Test {
   Session session;
   std::unique_ptr<vboard::Board> board;
   bool resetOnOpen = true;
+  bool paced = false;
   BoardPort port;
 };
 
