@@ -30,8 +30,8 @@ e2e_fail() {
   exit 1
 }
 
-# The program's own directory: the binary with its TUKOINFO.KTF and examples, so a
-# test can change the configuration without touching the build. TUKO starts in
+# The program's own directory: the binary with its TUKOINFO.KTF, examples and board
+# files, so a test can change the configuration without touching the build. TUKO starts in
 # $WORK/run, or in the directory given as first argument.
 e2e_start() {
   local start_dir=${1:-$WORK/run}
@@ -39,6 +39,8 @@ e2e_start() {
   cp "$BIN/tuko" "$WORK/prog/"
   [ -f "$WORK/prog/TUKOINFO.KTF" ] || cp "$BIN/TUKOINFO.KTF" "$WORK/prog/"
   [ -d "$BIN/examples" ] && cp -r "$BIN/examples" "$WORK/prog/"
+  # The board system's files, which TUKO sends to the board from its own directory.
+  for kbf in "$BIN"/*.KBF; do [ -f "$kbf" ] && cp "$kbf" "$WORK/prog/"; done
   tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s e2e \
     "cd '$start_dir' && '$WORK/prog/tuko'; echo \"TUKO-EXIT \$?\"; sleep 600"
 }

@@ -3,6 +3,13 @@
 // times out in real time. Opening the port resets the board into bootstrap mode, as a
 // reset before each board action does; memory stays for the run. On standard input a
 // line "r" resets into bootstrap mode, "n" into normal mode (start through $FFFE).
+//
+// With --run FILE.KBF it runs headless instead: the board boots with TUKO's own board
+// system (the KBF files beside this program), the code file is loaded and started with
+// the PC as host, its terminal output goes to standard output and standard input is its
+// keyboard. Exit 0 when the program reports its end, 1 when it stops (breakpoint, an
+// error report), 2 when the board or the file fails, 3 after --max-seconds of emulated
+// time (default 10).
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +20,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "pty.h"
+#include "run.h"
 #include "vboard/board.h"
 
 using namespace tuko::vboard;
@@ -25,7 +34,8 @@ void OnSignal(int) { stopRequested = 1; }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tuko-board [--crystal HZ] [--memory RAM|EEPR256|EEPR256S]\n");
+               "usage: tuko-board [--crystal HZ] [--memory RAM|EEPR256|EEPR256S]\n"
+               "       tuko-board [--crystal HZ] --run FILE.KBF [--max-seconds N]\n");
   return 2;
 }
 
@@ -38,9 +48,17 @@ double Seconds() {
 
 int main(int argc, char** argv) {
   BoardSetup setup;
+  std::string runFile;
+  double maxSeconds = 10;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg == "--crystal" && i + 1 < argc) {
+    if (arg == "--run" && i + 1 < argc) {
+      runFile = argv[++i];
+    } else if (arg == "--max-seconds" && i + 1 < argc) {
+      char* end = nullptr;
+      maxSeconds = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(maxSeconds > 0) || maxSeconds > 1e6) return Usage();
+    } else if (arg == "--crystal" && i + 1 < argc) {
       setup.crystalHz = std::atoll(argv[++i]);
       if (setup.crystalHz < 100000 || setup.crystalHz > 40000000) return Usage();
     } else if (arg == "--memory" && i + 1 < argc) {
@@ -51,6 +69,11 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  }
+
+  if (!runFile.empty()) {
+    if (setup.memoryKind != "RAM") return Usage();
+    return RunHeadless(runFile, tuko::ProgramDirectory(), maxSeconds, setup.crystalHz);
   }
 
   std::string path, error;
