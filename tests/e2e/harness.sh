@@ -39,8 +39,11 @@ e2e_start() {
   cp "$BIN/tuko" "$WORK/prog/"
   [ -f "$WORK/prog/TUKOINFO.KTF" ] || cp "$BIN/TUKOINFO.KTF" "$WORK/prog/"
   [ -d "$BIN/examples" ] && cp -r "$BIN/examples" "$WORK/prog/"
-  # The board system's files, which TUKO sends to the board from its own directory.
-  for kbf in "$BIN"/*.KBF; do [ -f "$kbf" ] && cp "$kbf" "$WORK/prog/"; done
+  # The board system's files, which TUKO sends to the board from its own directory,
+  # unless the test has put its own there.
+  for kbf in "$BIN"/*.KBF; do
+    [ -f "$kbf" ] && [ ! -f "$WORK/prog/${kbf##*/}" ] && cp "$kbf" "$WORK/prog/"
+  done
   tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s e2e \
     "cd '$start_dir' && '$WORK/prog/tuko'; echo \"TUKO-EXIT \$?\"; sleep 600"
 }
