@@ -1,0 +1,155 @@
+// The run-time library's entries on the virtual board: each entry called from a small
+// driver program as the translators' code calls it, its result compared with the rule
+// the library keeps, worked out on the host.
+#include <random>
+
+#include "target_fixture.h"
+
+namespace tuko::test {
+namespace {
+
+// The driver: pushes a guard word, the operand at $7000 and, when $700E is non-zero,
+// the second one at $7002, calls the entry whose address lies at $7006 and stores the
+// word it leaves at $7004 (unless $700F says it leaves nothing), then the guard word at
+// $7010. It also notes the stack pointer before ($700A) and after ($7008) and Y after
+// the call ($700C), which the entry must keep.
+const char* const kDriver =
+    "         ORG  $A000\r\n"
+    "START    TSX\r\n"
+    "         STX  $700A\r\n"
+    "         LDY  #$5A5A\r\n"
+    "         LDX  #$C0DE\r\n"
+    "         PSHX\r\n"
+    "         LDX  $7000\r\n"
+    "         PSHX\r\n"
+    "         TST  $700E\r\n"
+    "         BEQ  ONE\r\n"
+    "         LDX  $7002\r\n"
+    "         PSHX\r\n"
+    "ONE      LDX  $7006\r\n"
+    "         JSR  0,X\r\n"
+    "         TST  $700F\r\n"
+    "         BNE  GUARD\r\n"
+    "         PULX\r\n"
+    "         STX  $7004\r\n"
+    "GUARD    PULX\r\n"
+    "         STX  $7010\r\n"
+    "         TSX\r\n"
+    "         STX  $7008\r\n"
+    "         STY  $700C\r\n"
+    "         RTS\r\n"
+    "         END\r\n";
+
+uint16_t Entry(int n) { return uint16_t(0x8000 + 3 * n); }
+
+class RuntimeTest : public TargetTest {
+ protected:
+  void SetUp() override {
+    Start();
+    Assemble("DRIVER.KTF", kDriver);
+    Boot();
+    Load();
+  }
+
+  // One call of entry n with one or two operands; the word it left, if any.
+  int Call(int n, int a, int b, bool two = true, bool result = true) {
+    Send({0x00});
+    SendWord(0x7000);
+    Send({0x01, 16, (a >> 8) & 0xFF, a & 0xFF, (b >> 8) & 0xFF, b & 0xFF, 0, 0,
+          Entry(n) >> 8, Entry(n) & 0xFF, 0, 0, 0, 0, 0, 0, two ? 1 : 0, result ? 0 : 1});
+    StartAt(0xA000);
+    HostLog log;
+    EXPECT_EQ(Serve(log), 0) << "entry " << n << " did not return: " << log.text;
+    std::vector<int> m = ReadMemory(0x7004, 14);
+    EXPECT_EQ(m[12] << 8 | m[13], 0xC0DE) << "entry " << n << " took too much or too little";
+    EXPECT_EQ(m[4] << 8 | m[5], m[6] << 8 | m[7]) << "entry " << n << " left the stack unbalanced";
+    EXPECT_EQ(m[8] << 8 | m[9], 0x5A5A) << "entry " << n << " changed Y";
+    return m[0] << 8 | m[1];
+  }
+};
+
+int16_t Quotient(int a, int b) {
+  if (b == 0) return 0;
+  return int16_t(a / b);  // C++ truncates toward zero; -32768 / -1 wraps to -32768
+}
+
+int16_t Remainder(int a, int b) {
+  if (b == 0) return int16_t(a);
+  return int16_t(a % b);
+}
+
+TEST_F(RuntimeTest, MultiplyDivideAndModuloKeepTheirRules) {
+  struct Case {
+    int a, b;
+  };
+  std::vector<Case> cases = {{7, 2},     {-7, 2},     {7, -2},   {-7, -2},  {0, 5},
+                             {5, 0},     {-5, 0},     {0, 0},    {-32768, -1}, {-32768, 1},
+                             {32767, 32767}, {300, 300}, {-1, -1}, {255, 257}, {-32768, 2},
+                             {1, -32768}, {-32768, -32768}, {12345, 1}};
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> word(-32768, 32767), small(-300, 300);
+  for (int i = 0; i < 60; ++i) cases.push_back({word(random), word(random)});
+  for (int i = 0; i < 30; ++i) cases.push_back({word(random), small(random)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " and " + std::to_string(c.b));
+    EXPECT_EQ(int16_t(Call(5, c.a, c.b)), int16_t(c.a * c.b));
+    EXPECT_EQ(int16_t(Call(6, c.a, c.b)), Quotient(c.a, c.b));
+    EXPECT_EQ(int16_t(Call(7, c.a, c.b)), Remainder(c.a, c.b));
+  }
+}
+
+TEST_F(RuntimeTest, BitOperationsTruthAndUpcase) {
+  struct Case {
+    int entry, a, b;
+    bool two;
+    int result;
+  };
+  const Case cases[] = {
+      {47, 0x0F0F, 0x3300, true, 0x3F0F},  // BITOR
+      {48, 0x0F0F, 0x33F0, true, 0x0300},  // BITAND
+      {80, 0x0F0F, 0xFFF0, true, 0xF0FF},  // BITEOR
+      {81, 0x1234, 0, false, 0xEDCB},      // BITNOT
+      {8, 0, 0, false, 0},                 // an integer's truth
+      {8, 0x0100, 0, false, 1},            // the high byte counts too
+      {8, -1, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Call(c.entry, c.a, c.b, c.two), c.result) << "entry " << c.entry;
+  }
+  // UPCASE takes and leaves one byte: the driver's word carries it in its high byte.
+  for (int ch : {int('a'), int('z'), int('m'), int('A'), int('`'), int('{'), int('1'), 0xE4}) {
+    int expected = ch >= 'a' && ch <= 'z' ? ch - 32 : ch;
+    EXPECT_EQ(Call(16, ch << 8 | 0x55, 0, false), expected << 8 | 0x55) << ch;
+  }
+}
+
+TEST_F(RuntimeTest, IncAndDecOfBytesAndWordsWrap) {
+  struct Case {
+    int entry, before, after;
+    bool word;
+  };
+  const Case cases[] = {
+      {97, 0x41, 0x42, false},     {97, 0xFF, 0x00, false},     {98, 0x00, 0xFF, false},
+      {99, 0x7FFF, 0x8000, true},  {99, 0xFFFF, 0x0000, true},  {100, 0x0000, 0xFFFF, true},
+      {100, 0x8000, 0x7FFF, true}, {98, 0x10, 0x0F, false},
+  };
+  for (const Case& c : cases) {
+    // The variable at $7100 with a guard byte after it that must stay.
+    Send({0x00});
+    SendWord(0x7100);
+    if (c.word) Send({0x01, 3, c.before >> 8, c.before & 0xFF, 0xA5});
+    else Send({0x01, 2, c.before, 0xA5});
+    Call(c.entry, 0x7100, 0, false, false);
+    std::vector<int> m = ReadMemory(0x7100, 3);
+    if (c.word) {
+      EXPECT_EQ(m[0] << 8 | m[1], c.after) << "entry " << c.entry;
+      EXPECT_EQ(m[2], 0xA5);
+    } else {
+      EXPECT_EQ(m[0], c.after) << "entry " << c.entry;
+      EXPECT_EQ(m[1], 0xA5);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tuko::test
