@@ -151,5 +151,76 @@ TEST_F(RuntimeTest, IncAndDecOfBytesAndWordsWrap) {
   }
 }
 
+// Small Basic programs through the Basic compiler and the menu's X with the PC as host:
+// each prints what its run-time entries make of the values.
+class BasicRunTest : public TargetTest {
+ protected:
+  // Translates `source` with the menu's B and runs it in RAM; the text the host showed.
+  std::string Run(const std::string& source, const std::string& keys = "") {
+    Start();
+    dir.Write("PROG.KTF", source);
+    session.files.TextName = UpperCase(dir.Path("PROG.KTF"));
+    session.files.TextPath = dir.Path("PROG.KTF");
+    session.files.TextChosen = true;
+    RunMenuKey(session, 'B');
+    EXPECT_TRUE(session.files.CodeChosen) << session.messages.Get(5);
+    if (!session.files.CodeChosen) return "";
+    HostLog log;
+    log.keys = keys;
+    int report = -1;
+    this->keys.Answer("H");
+    RunInRam(screen, session.files, session.config, session.messages,
+             [&](Screen&, BoardPort& p) {
+               std::swap(port, p);
+               report = Serve(log);
+               std::swap(port, p);
+               return report == 0;
+             });
+    EXPECT_EQ(report, 0) << log.text;
+    return log.text;
+  }
+};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* l : lines) text += std::string(l) + "\r\n";
+  return text;
+}
+
+TEST_F(BasicRunTest, StringsAndIntegerArithmeticPrint) {
+  struct Case {
+    const char* name;
+    std::string source, keys, output;
+  };
+  const Case cases[] = {
+      {"literal and variable", Lines({"A$ = \"Hallo\"", "PRINT A$; \", \"; \"TUKO\"", "END"}), "",
+       "Hallo, TUKO\r\n"},
+      {"an empty string", Lines({"A$ = \"\"", "PRINT \"[\"; A$; \"]\"", "END"}), "", "[]\r\n"},
+      {"assignment cut to the capacity", Lines({"STRLENGTH 3", "A$ = \"abcdef\"", "PRINT A$",
+                                                 "END"}),
+       "", "abc\r\n"},
+      {"LEN through CHR$", Lines({"A$ = \"abcdefg\"", "PRINT CHR$(48 + LEN(A$))", "END"}), "",
+       "7\r\n"},
+      {"negative DIV and MOD", Lines({"A% = -7", "B% = 2", "PRINT CHR$(48 - A% / B%); CHR$(48 - A% MOD B%)",
+                                      "END"}),
+       "", "31\r\n"},
+      {"multiply and divide by zero", Lines({"A% = 6 * 7", "B% = 0",
+                                              "PRINT CHR$(A%); CHR$(65 + A% / B%); CHR$(A% MOD B%)",
+                                              "END"}),
+       "", "*A*\r\n"},
+      {"INPUT into a string", Lines({"INPUT \"Name\"; N$", "PRINT \"Hallo \"; N$", "END"}), "Ute\r",
+       "NameUte\r\nHallo Ute\r\n"},
+      {"bit functions", Lines({"PRINT CHR$(BITOR(64, 1)); CHR$(BITAND(127, 66)); CHR$(BITEOR(32, 99))",
+                               "END"}),
+       "", "ABC\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.source, c.keys), c.output);
+    SetSimulatedBoard(nullptr);
+    board = std::make_unique<vboard::Board>();
+  }
+}
+
 }  // namespace
 }  // namespace tuko::test
