@@ -40,6 +40,13 @@ const char* const kDriver =
     "         RTS\r\n"
     "         END\r\n";
 
+// Lines of a source, CR LF ended.
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* l : lines) text += std::string(l) + "\r\n";
+  return text;
+}
+
 uint16_t Entry(int n) { return uint16_t(0x8000 + 3 * n); }
 
 class RuntimeTest : public TargetTest {
@@ -151,6 +158,51 @@ TEST_F(RuntimeTest, IncAndDecOfBytesAndWordsWrap) {
   }
 }
 
+// The string entries called in a row as compiled code calls them: each leaves exactly
+// its result, so the stack ends where it began, and Y is kept throughout.
+TEST_F(RuntimeTest, StringEntriesLeaveTheStackBalancedAndKeepY) {
+  Assemble("STRINGS.KTF",
+           Lines({"         ORG  $A100", "START    TSX", "         STX  $7020",
+                   "         LDY  #$5A5A",
+                   // $7100 := CONCAT(S1, S2), stored with capacity 79
+                   "         LDX  #$7100", "         PSHX", "         LDX  #S1", "         PSHX",
+                   "         JSR  $8096", "         LDX  #S2", "         PSHX", "         JSR  $8096",
+                   "         JSR  $809C", "         LDX  #79", "         PSHX", "         JSR  $8099",
+                   // $7180 := COPY(S1, 2, 3), capacity 2
+                   "         LDX  #$7180", "         PSHX", "         LDX  #S1", "         PSHX",
+                   "         JSR  $8096", "         LDX  #2", "         PSHX", "         LDX  #3",
+                   "         PSHX", "         JSR  $809F", "         LDX  #2", "         PSHX",
+                   "         JSR  $8099",
+                   // $7022 := POS(S2, S1)
+                   "         LDX  #S2", "         PSHX", "         JSR  $8096", "         LDX  #S1",
+                   "         PSHX", "         JSR  $8096", "         JSR  $80A2", "         PULX",
+                   "         STX  $7022",
+                   // $7024 := the flags of S2 compared with S1
+                   "         LDX  #S2", "         PSHX", "         JSR  $8096", "         LDX  #S1",
+                   "         PSHX", "         JSR  $8096", "         JSR  $80A5", "         TPA",
+                   "         STAA $7024",
+                   // $7025 := LENGTH of the empty string
+                   "         LDX  #S0", "         PSHX", "         JSR  $8096", "         JSR  $8093",
+                   "         PULX", "         STX  $7025",
+                   "         TSX", "         STX  $7027", "         STY  $7029", "         RTS",
+                   "S0       FCB  0", "S1       FCB  5", "         FCC  'Hallo'", "S2       FCB  2",
+                   "         FCC  'lo'", "         END"}));
+  Load();
+  StartAt(0xA100);
+  HostLog log;
+  ASSERT_EQ(Serve(log), 0) << log.text;
+  std::vector<int> m = ReadMemory(0x7020, 11);
+  EXPECT_EQ(m[7] << 8 | m[8], m[0] << 8 | m[1]) << "the stack is where it was";
+  EXPECT_EQ(m[9] << 8 | m[10], 0x5A5A) << "Y is kept";
+  EXPECT_EQ(m[2] << 8 | m[3], 4) << "POS";
+  EXPECT_EQ(m[4] & 0x0F, 0x00) << "lo > Hallo: none of N, Z, V, C";
+  EXPECT_EQ(m[5] << 8 | m[6], 0) << "LENGTH";
+  std::vector<int> concat = ReadMemory(0x7100, 8);
+  EXPECT_EQ(concat, (std::vector<int>{7, 'H', 'a', 'l', 'l', 'o', 'l', 'o'}));
+  std::vector<int> copy = ReadMemory(0x7180, 3);
+  EXPECT_EQ(copy, (std::vector<int>{2, 'a', 'l'})) << "all, cut to the capacity 2";
+}
+
 // Small Basic programs through the Basic compiler and the menu's X with the PC as host:
 // each prints what its run-time entries make of the values.
 class BasicRunTest : public TargetTest {
@@ -181,13 +233,7 @@ class BasicRunTest : public TargetTest {
   }
 };
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* l : lines) text += std::string(l) + "\r\n";
-  return text;
-}
-
-TEST_F(BasicRunTest, StringsAndIntegerArithmeticPrint) {
+TEST_F(BasicRunTest, StringsAndIntegerArithmeticPrintWhatTheyShould) {
   struct Case {
     const char* name;
     std::string source, keys, output;
@@ -214,7 +260,41 @@ TEST_F(BasicRunTest, StringsAndIntegerArithmeticPrint) {
                                "END"}),
        "", "ABC\r\n"},
   };
-  for (const Case& c : cases) {
+  const std::string s80(80, 'x');
+  const std::string long200(200, 'a');
+  const Case more[] = {
+      {"concatenation", Lines({"A$ = \"Hal\" + \"lo\"", "B$ = A$ + \"\" + \" Welt\"", "PRINT B$", "END"}),
+       "", "Hallo Welt\r\n"},
+      {"LEFT$, RIGHT$ and MID$",
+       Lines({"B$ = \"Hallo Welt\"", "PRINT LEFT$(B$, 5); \"/\"; RIGHT$(B$, 4); \"/\"; MID$(B$, 7, 2)",
+              "END"}),
+       "", "Hallo/Welt/We\r\n"},
+      {"substrings cut to the string",
+       Lines({"B$ = \"abc\"", "PRINT \"[\"; RIGHT$(B$, 3); \"|\"; MID$(B$, 3, 9); \"|\"; MID$(B$, 4, 1);",
+              "PRINT \"|\"; MID$(B$, 0, 2); \"|\"; LEFT$(B$, 0); \"|\"; MID$(B$, -5, 7); \"]\"", "END"}),
+       "", "[abc|c||a||a]\r\n"},
+      {"POS", Lines({"B$ = \"abcabc\"", "PRINT CHR$(48 + POS(\"ca\", B$)); CHR$(48 + POS(\"x\", B$));",
+                     "PRINT CHR$(48 + POS(\"\", B$)); CHR$(48 + POS(B$, \"abc\")); CHR$(48 + POS(\"bc\", B$))",
+                     "END"}),
+       "", "30002\r\n"},
+      {"string comparisons",
+       Lines({"A$ = \"abc\"", "IF A$ = \"abc\" THEN PRINT \"=\";", "IF A$ < \"abd\" THEN PRINT \"<\";",
+              "IF A$ > \"ab\" THEN PRINT \">\";", "IF A$ <= \"abc\" THEN PRINT \"l\";",
+              "IF A$ >= \"b\" THEN PRINT \"X\";", "IF A$ <> \"abc\" THEN PRINT \"Y\";",
+              "IF \"\" < A$ THEN PRINT \"e\";", "IF \"\xe4\" > A$ THEN PRINT \"u\";", "PRINT", "END"}),
+       "", "=<>leu\r\n"},
+      {"strings at 79 and 80 characters",
+       "A$ = \"" + s80 + "\"\r\nPRINT CHR$(LEN(A$))\r\nSTRLENGTH 80\r\nB$ = \"" + s80 +
+           "\"\r\nPRINT CHR$(LEN(B$))\r\nEND\r\n",
+       "", "O\r\nP\r\n"},
+      {"concatenation cut to 255 characters",
+       "STRLENGTH 255\r\nA$ = \"" + long200 + "\"\r\nB$ = A$ + A$\r\nPRINT CHR$(LEN(B$) / 5)\r\n" +
+           "PRINT RIGHT$(B$ + \"xyz\", 3)\r\nEND\r\n",
+       "", "3\r\naaa\r\n"},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.source, c.keys), c.output);
     SetSimulatedBoard(nullptr);
