@@ -1,6 +1,7 @@
 // The run-time library's entries on the virtual board: each entry called from a small
 // driver program as the translators' code calls it, its result compared with the rule
 // the library keeps, worked out on the host.
+#include <cmath>
 #include <random>
 
 #include "target_fixture.h"
@@ -203,6 +204,128 @@ TEST_F(RuntimeTest, StringEntriesLeaveTheStackBalancedAndKeepY) {
   EXPECT_EQ(copy, (std::vector<int>{2, 'a', 'l'})) << "all, cut to the capacity 2";
 }
 
+// A BoardReal's exact value: sign, mantissa M (23 bits), exponent E; M / 2^23 * 2^E.
+long double RealValue(const std::vector<int>& r) {
+  int m = (r[0] & 0x7F) << 16 | r[1] << 8 | r[2];
+  if ((r[0] & 0x7F) == 0) return 0;
+  long double v = std::ldexp((long double)m, int8_t(r[3]) - 23);
+  return r[0] & 0x80 ? -v : v;
+}
+
+std::vector<int> RandomReal(std::mt19937& random, int lowE, int highE) {
+  std::uniform_int_distribution<int> mantissa(0x400000, 0x7FFFFF), exponent(lowE, highE), bit(0, 1);
+  int m = mantissa(random);
+  return {(bit(random) ? 0x80 : 0) | m >> 16, (m >> 8) & 0xFF, m & 0xFF, exponent(random) & 0xFF};
+}
+
+// FLOAT, TRUNC and the real comparison against the exact values on the host.
+class RealEntryTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    Start();
+    std::string source = "         ORG  $A200\r\n";
+    const char* prologue = "         TSX\r\n         STX  $7020\r\n         LDY  #$5A5A\r\n"
+                           "         LDX  #$C0DE\r\n         PSHX\r\n";
+    source += prologue;  // $A200: FLOAT of the integer at $7000
+    source += Lines({"         LDX  $7000", "         PSHX", "         JSR  $8060", "         PULX",
+                     "         STX  $7010", "         PULX", "         STX  $7012", "         JMP  FIN",
+                     "         ORG  $A240"});
+    source += prologue;  // $A240: TRUNC of the real at $7000
+    source += Lines({"         LDX  $7002", "         PSHX", "         LDX  $7000", "         PSHX",
+                     "         JSR  $805D", "         PULX", "         STX  $7010", "         JMP  FIN",
+                     "         ORG  $A280"});
+    source += prologue;  // $A280: the real at $7000 compared with the one at $7004
+    source += Lines({"         LDX  $7002", "         PSHX", "         LDX  $7000", "         PSHX",
+                     "         LDX  $7006", "         PSHX", "         LDX  $7004", "         PSHX",
+                     "         JSR  $808A", "         TPA", "         STAA $7010", "         JMP  FIN",
+                     "         ORG  $A2C0", "FIN      PULX", "         STX  $7014", "         TSX",
+                     "         STX  $7022", "         STY  $7024", "         RTS", "         END"});
+    Assemble("REALS.KTF", source);
+    Boot();
+    Load();
+  }
+
+  // Writes the bytes at $7000, runs the routine at `start`; the 6 bytes from $7010.
+  std::vector<int> Run(uint16_t start, const std::vector<int>& operands) {
+    Send({0x00});
+    SendWord(0x7000);
+    Send({0x01, int(operands.size())});
+    for (int b : operands) Send({b});
+    StartAt(start);
+    HostLog log;
+    EXPECT_EQ(Serve(log), 0) << log.text;
+    std::vector<int> m = ReadMemory(0x7010, 6);
+    std::vector<int> frame = ReadMemory(0x7020, 6);
+    EXPECT_EQ(m[4] << 8 | m[5], 0xC0DE) << "the entry took too much or too little";
+    EXPECT_EQ(frame[0] << 8 | frame[1], frame[2] << 8 | frame[3]) << "the stack is unbalanced";
+    EXPECT_EQ(frame[4] << 8 | frame[5], 0x5A5A) << "Y changed";
+    return m;
+  }
+};
+
+TEST_F(RealEntryTest, FloatGivesTheExactNormalisedReal) {
+  std::vector<int> values = {0, 1, -1, 2, 3, -3, 1500, 32767, -32768, -32767, 255, 256, 0x5555};
+  std::mt19937 random(32);
+  std::uniform_int_distribution<int> word(-32768, 32767);
+  for (int i = 0; i < 300; ++i) values.push_back(word(random));
+  for (int v : values) {
+    std::vector<int> r = Run(0xA200, {(v >> 8) & 0xFF, v & 0xFF});
+    r.resize(4);
+    EXPECT_EQ(RealValue(r), (long double)v) << v;
+    if (v != 0) EXPECT_TRUE(r[0] & 0x40) << v << ": mantissa bit 22 set";
+    else EXPECT_EQ(r, (std::vector<int>{0, 0, 0, 0}));
+  }
+  // Two fixed encodings, as literals of the translators are written.
+  std::vector<int> one = Run(0xA200, {0, 1});
+  EXPECT_EQ(std::vector<int>(one.begin(), one.begin() + 4), (std::vector<int>{0x40, 0, 0, 1}));
+  std::vector<int> big = Run(0xA200, {0x05, 0xDC});
+  EXPECT_EQ(std::vector<int>(big.begin(), big.begin() + 4), (std::vector<int>{0x5D, 0xC0, 0, 0x0B}));
+}
+
+TEST_F(RealEntryTest, TruncCutsTowardZeroAndSaturates) {
+  std::vector<std::vector<int>> reals = {
+      {0, 0, 0, 0},          {0x40, 0, 0, 1},       {0xC0, 0, 0, 1},    {0x60, 0, 0, 1},
+      {0xE0, 0, 0, 1},       {0x7F, 0xFF, 0xFF, 0}, {0x40, 0, 0, 16},   {0xC0, 0, 0, 16},
+      {0x7F, 0xFF, 0xFF, 15}, {0x40, 0, 0, 0x80},   {0xC0, 0, 0, 17},   {0x66, 0x66, 0x66, 0xFD}};
+  std::mt19937 random(31);
+  for (int i = 0; i < 400; ++i) reals.push_back(RandomReal(random, -3, 18));
+  for (int i = 0; i < 50; ++i) reals.push_back(RandomReal(random, -128, 127));
+  for (const auto& r : reals) {
+    long double t = std::trunc(RealValue(r));
+    int expected = t > 32767 ? 32767 : t < -32768 ? -32768 : int(t);
+    std::vector<int> m = Run(0xA240, r);
+    EXPECT_EQ(int16_t(m[0] << 8 | m[1]), expected)
+        << std::hex << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+  }
+}
+
+TEST_F(RealEntryTest, ComparisonOrdersLikeTheValues) {
+  std::mt19937 random(46);
+  std::vector<std::pair<std::vector<int>, std::vector<int>>> pairs = {
+      {{0, 0, 0, 0}, {0, 0, 0, 0}},          {{0x40, 0, 0, 1}, {0, 0, 0, 0}},
+      {{0xC0, 0, 0, 1}, {0, 0, 0, 0}},       {{0x40, 0, 0, 1}, {0x40, 0, 0, 1}},
+      {{0x40, 0, 0, 0xFE}, {0x7F, 0xFF, 0xFF, 0xFD}}, {{0xC0, 0, 0, 0xFE}, {0xFF, 0xFF, 0xFF, 0xFD}},
+      {{0x80, 0, 0, 0}, {0, 0, 0, 0}},       {{0x40, 0, 0, 5}, {0x40, 0, 1, 5}}};
+  for (int i = 0; i < 300; ++i) {
+    std::vector<int> a = RandomReal(random, -128, 127), b = RandomReal(random, -128, 127);
+    if (i % 3 == 0) b[3] = a[3];                  // the same exponent
+    if (i % 3 == 1) { b = a; b[2] ^= 1 << (i % 8); }  // a neighbour
+    if (i % 7 == 0) b = a;                        // equal
+    pairs.push_back({a, b});
+  }
+  for (const auto& [a, b] : pairs) {
+    std::vector<int> operands = a;
+    operands.insert(operands.end(), b.begin(), b.end());
+    int ccr = Run(0xA280, operands)[0];
+    long double x = RealValue(a), y = RealValue(b);
+    bool z = ccr & 0x04, c = ccr & 0x01, n = ccr & 0x08, v = ccr & 0x02;
+    SCOPED_TRACE(std::to_string((double)x) + " against " + std::to_string((double)y));
+    EXPECT_EQ(z, x == y);
+    EXPECT_EQ(c, x < y) << "the unsigned branches";
+    EXPECT_EQ(n != v, x < y) << "the signed branches";
+  }
+}
+
 // Small Basic programs through the Basic compiler and the menu's X with the PC as host:
 // each prints what its run-time entries make of the values.
 class BasicRunTest : public TargetTest {
@@ -283,6 +406,14 @@ TEST_F(BasicRunTest, StringsAndIntegerArithmeticPrintWhatTheyShould) {
               "IF A$ >= \"b\" THEN PRINT \"X\";", "IF A$ <> \"abc\" THEN PRINT \"Y\";",
               "IF \"\" < A$ THEN PRINT \"e\";", "IF \"\xe4\" > A$ THEN PRINT \"u\";", "PRINT", "END"}),
        "", "=<>leu\r\n"},
+      {"numeric conditions and loops",
+       Lines({"A% = 5", "IF A% > 3 THEN PRINT \"g\";", "IF A% < 3 THEN PRINT \"k\";",
+              "IF A% = 5 THEN PRINT \"=\";", "I% = 0", "WHILE I% < 3", "PRINT \"x\";", "I% = I% + 1",
+              "WEND", "PRINT", "END"}),
+       "", "g=xxx\r\n"},
+      {"reals cut to integers", Lines({"B = 7.9", "A% = B", "C = -7.9", "D% = C",
+                                       "PRINT CHR$(48 + A%); CHR$(48 - D%)", "END"}),
+       "", "77\r\n"},
       {"strings at 79 and 80 characters",
        "A$ = \"" + s80 + "\"\r\nPRINT CHR$(LEN(A$))\r\nSTRLENGTH 80\r\nB$ = \"" + s80 +
            "\"\r\nPRINT CHR$(LEN(B$))\r\nEND\r\n",
