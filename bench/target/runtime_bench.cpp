@@ -1,0 +1,128 @@
+// Cycles per call of the run-time library's main entries on the virtual board: the
+// E-clock cycles from the JSR of the caller up to the instruction after it, the JSR and
+// the entry table's JMP included. The figure does not depend on the host; the timing
+// Google Benchmark adds is how long the emulation of one call takes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "codefile/code_buffer.h"
+#include "vboard/board.h"
+
+namespace tuko::vboard {
+namespace {
+
+constexpr uint16_t kCaller = 0xA000;
+
+uint16_t Entry(int n) { return uint16_t(0x8000 + 3 * n); }
+
+// The caller: a fresh stack, the operands' setup, then the measured JSR and a halt.
+std::vector<uint8_t> Caller(const std::vector<uint8_t>& setup, int entry) {
+  std::vector<uint8_t> code = {0x8E, 0x7E, 0xFF};  // LDS #$7EFF
+  code.insert(code.end(), setup.begin(), setup.end());
+  code.insert(code.end(), {0xBD, uint8_t(Entry(entry) >> 8), uint8_t(Entry(entry)), 0x20, 0xFE});
+  return code;
+}
+
+std::vector<uint8_t> PushWord(uint16_t w) {  // LDX #w PSHX
+  return {0xCE, uint8_t(w >> 8), uint8_t(w), 0x3C};
+}
+
+std::vector<uint8_t> PushReal(uint32_t r) {  // bytes 2-3 first, then 0-1
+  std::vector<uint8_t> c = PushWord(uint16_t(r));
+  std::vector<uint8_t> high = PushWord(uint16_t(r >> 16));
+  c.insert(c.end(), high.begin(), high.end());
+  return c;
+}
+
+std::vector<uint8_t> PushString(uint16_t address) {  // its address, then entry 50
+  std::vector<uint8_t> c = PushWord(address);
+  c.insert(c.end(), {0xBD, uint8_t(Entry(50) >> 8), uint8_t(Entry(50))});
+  return c;
+}
+
+template <typename... Parts>
+std::vector<uint8_t> Join(const Parts&... parts) {
+  std::vector<uint8_t> all;
+  (all.insert(all.end(), parts.begin(), parts.end()), ...);
+  return all;
+}
+
+bool LoadSystem(Board& b) {
+  CodeBuffer code;
+  std::string error;
+  if (!ReadCodeFile(code, TUKO_SYSTEM_KBF, "SYS6811.KBF", error)) return false;
+  for (uint32_t i = 0; i < HeldBytes(code); ++i)
+    Poke(b, uint16_t(code.LoadAddress + i), ImageByte(code, i));
+  return true;
+}
+
+// Runs the caller once; the cycles of the measured call, or -1.
+long CallCycles(Board& b, const std::vector<uint8_t>& caller) {
+  for (size_t i = 0; i < caller.size(); ++i) Poke(b, uint16_t(kCaller + i), caller[i]);
+  const uint16_t jsr = uint16_t(kCaller + caller.size() - 5);
+  b.cpu.pc = kCaller;
+  uint64_t start = 0;
+  for (long steps = 0; steps < 200000; ++steps) {
+    if (b.cpu.pc == jsr) start = b.cycles;
+    if (b.cpu.pc == jsr + 3) return long(b.cycles - start);
+    StepOne(b);
+  }
+  return -1;
+}
+
+void Measure(benchmark::State& state, const std::vector<uint8_t>& caller) {
+  Board b;
+  InitBoard(b, BoardSetup{8000000, "RAM"});
+  ResetBoard(b, false);  // expanded mode: the external RAM on the bus
+  if (!LoadSystem(b)) {
+    state.SkipWithError("SYS6811.KBF cannot be read");
+    return;
+  }
+  // Two strings of 10 characters at $7000 and $7010 for the string entries.
+  for (int i = 0; i < 2; ++i) {
+    Poke(b, uint16_t(0x7000 + 16 * i), 10);
+    for (int k = 1; k <= 10; ++k) Poke(b, uint16_t(0x7000 + 16 * i + k), uint8_t('a' + k));
+  }
+  long cycles = 0;
+  for (auto _ : state) cycles = CallCycles(b, caller);
+  if (cycles < 0) state.SkipWithError("the entry did not return");
+  state.counters["cycles/call"] = double(cycles);
+}
+
+void IntegerMultiply(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(12345), PushWord(uint16_t(-321))), 5));
+}
+void IntegerDivide(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(uint16_t(-32000)), PushWord(7)), 6));
+}
+void IntegerModulo(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(uint16_t(-32000)), PushWord(7)), 7));
+}
+void Float(benchmark::State& s) { Measure(s, Caller(PushWord(uint16_t(-12345)), 32)); }
+void Trunc(benchmark::State& s) { Measure(s, Caller(PushReal(0xE072000E), 31)); }  // -12345.0
+void RealCompare(benchmark::State& s) {
+  Measure(s, Caller(Join(PushReal(0x40000001), PushReal(0x40000101)), 46));
+}
+void Concat(benchmark::State& s) {
+  Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 52));
+}
+void Copy(benchmark::State& s) {
+  Measure(s, Caller(Join(PushString(0x7000), PushWord(3), PushWord(5)), 53));
+}
+void StringCompare(benchmark::State& s) {
+  Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 55));
+}
+BENCHMARK(IntegerMultiply);
+BENCHMARK(IntegerDivide);
+BENCHMARK(IntegerModulo);
+BENCHMARK(Float);
+BENCHMARK(Trunc);
+BENCHMARK(RealCompare);
+BENCHMARK(Concat);
+BENCHMARK(Copy);
+BENCHMARK(StringCompare);
+
+}  // namespace
+}  // namespace tuko::vboard
