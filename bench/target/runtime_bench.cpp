@@ -105,6 +105,12 @@ void Trunc(benchmark::State& s) { Measure(s, Caller(PushReal(0xE072000E), 31)); 
 void RealCompare(benchmark::State& s) {
   Measure(s, Caller(Join(PushReal(0x40000001), PushReal(0x40000101)), 46));
 }
+void RealAdd(benchmark::State& s) {  // 1.0 + 2^-23 + tiny: a shift and a rounding
+  Measure(s, Caller(Join(PushReal(0x40000001), PushReal(0x400001EA)), 27));
+}
+void RealSubtract(benchmark::State& s) {  // 3.0 - 1.0: a renormalisation
+  Measure(s, Caller(Join(PushReal(0x60000002), PushReal(0x40000001)), 28));
+}
 void Concat(benchmark::State& s) {
   Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 52));
 }
@@ -120,6 +126,8 @@ BENCHMARK(IntegerModulo);
 BENCHMARK(Float);
 BENCHMARK(Trunc);
 BENCHMARK(RealCompare);
+BENCHMARK(RealAdd);
+BENCHMARK(RealSubtract);
 BENCHMARK(Concat);
 BENCHMARK(Copy);
 BENCHMARK(StringCompare);

@@ -238,7 +238,13 @@ class RealEntryTest : public RuntimeTest {
     source += Lines({"         LDX  $7002", "         PSHX", "         LDX  $7000", "         PSHX",
                      "         LDX  $7006", "         PSHX", "         LDX  $7004", "         PSHX",
                      "         JSR  $808A", "         TPA", "         STAA $7010", "         JMP  FIN",
-                     "         ORG  $A2C0", "FIN      PULX", "         STX  $7014", "         TSX",
+                     "         ORG  $A2C0"});
+    source += prologue;  // $A2C0: the entry at $7008 on the reals at $7000 and $7004
+    source += Lines({"         LDX  $7002", "         PSHX", "         LDX  $7000", "         PSHX",
+                     "         LDX  $7006", "         PSHX", "         LDX  $7004", "         PSHX",
+                     "         LDX  $7008", "         JSR  0,X", "         PULX", "         STX  $7010",
+                     "         PULX", "         STX  $7012", "         JMP  FIN",
+                     "         ORG  $A300", "FIN      PULX", "         STX  $7014", "         TSX",
                      "         STX  $7022", "         STY  $7024", "         RTS", "         END"});
     Assemble("REALS.KTF", source);
     Boot();
@@ -323,6 +329,97 @@ TEST_F(RealEntryTest, ComparisonOrdersLikeTheValues) {
     EXPECT_EQ(z, x == y);
     EXPECT_EQ(c, x < y) << "the unsigned branches";
     EXPECT_EQ(n != v, x < y) << "the signed branches";
+  }
+}
+
+// The sum of two BoardReals worked out exactly in integers and rounded once to the
+// nearest BoardReal, a tie to the even mantissa; beyond the largest real the largest of
+// the sign, below the smallest zero.
+std::vector<int> ExactSum(const std::vector<int>& a, const std::vector<int>& b) {
+  auto zero = [](const std::vector<int>& r) { return (r[0] & 0x7F) == 0; };
+  if (zero(b)) return a;
+  if (zero(a)) return b;
+  auto mant = [](const std::vector<int>& r) { return (r[0] & 0x7F) << 16 | r[1] << 8 | r[2]; };
+  int ea = int8_t(a[3]), eb = int8_t(b[3]);
+  if (ea - eb > 90) return a;  // b is far below half of a's last place
+  if (eb - ea > 90) return b;
+  int emin = std::min(ea, eb);
+  __int128 sa = __int128(mant(a)) << (ea - emin), sb = __int128(mant(b)) << (eb - emin);
+  __int128 sum = (a[0] & 0x80 ? -sa : sa) + (b[0] & 0x80 ? -sb : sb);
+  if (sum == 0) return {0, 0, 0, 0};
+  bool negative = sum < 0;
+  __int128 u = negative ? -sum : sum;
+  int length = 0;
+  while ((u >> length) != 0) ++length;
+  long m;
+  int e;
+  if (length > 23) {
+    int shift = length - 23;
+    __int128 q = u >> shift, r = u & ((__int128(1) << shift) - 1), half = __int128(1) << (shift - 1);
+    if (r > half || (r == half && (q & 1))) ++q;
+    if (q == (1 << 23)) {
+      q >>= 1;
+      ++shift;
+    }
+    m = long(q);
+    e = emin + shift;
+  } else {
+    m = long(u << (23 - length));
+    e = emin + length - 23;
+  }
+  if (e > 127) return {negative ? 0xFF : 0x7F, 0xFF, 0xFF, 0x7F};
+  if (e < -128) return {0, 0, 0, 0};
+  return {(negative ? 0x80 : 0) | int(m >> 16), int(m >> 8) & 0xFF, int(m) & 0xFF, e & 0xFF};
+}
+
+TEST_F(RealEntryTest, AddAndSubtractRoundOnceToNearestEven) {
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> near(-3, 3), far(-30, 30), kind(0, 9);
+  std::vector<std::pair<std::vector<int>, std::vector<int>>> pairs = {
+      {{0x40, 0, 0, 1}, {0x40, 0, 0, 1}},           // 1 + 1
+      {{0x40, 0, 0, 1}, {0xC0, 0, 0, 1}},           // 1 + -1
+      {{0, 0, 0, 0}, {0x60, 0, 0, 2}},              // 0 + 3
+      {{0x7F, 0xFF, 0xFF, 1}, {0x40, 0, 0, 0xE9}},  // a tie that rounds up and carries
+      {{0x40, 0, 0, 1}, {0x40, 0, 0, 0xE9}},        // a tie that stays even
+      {{0x40, 0, 1, 1}, {0x40, 0, 0, 0xE9}},        // a tie that rounds up to even
+      {{0x7F, 0xFF, 0xFF, 0x7F}, {0x7F, 0xFF, 0xFF, 0x7F}},  // past the largest
+      {{0x40, 0, 0, 0x80}, {0xC0, 0, 1, 0x80}},     // below the smallest
+      {{0x40, 0, 0, 1}, {0xC0, 0, 0, 0xE9}},        // 1 - 2^-24: the mantissa refills
+      {{0x40, 0, 0, 1}, {0x40, 0, 1, 0xEA}},        // just above a tie: only lost bits tell
+      {{0x40, 0, 0, 1}, {0xC0, 0, 1, 0xE9}}};       // just below a tie after the refill
+  for (int i = 0; i < 1500; ++i) {
+    std::vector<int> a = RandomReal(random, -20, 20), b = a;
+    int k = kind(random);
+    b = RandomReal(random, -20, 20);
+    if (k < 5) b[3] = (int8_t(a[3]) + near(random)) & 0xFF;
+    else if (k < 8) b[3] = (int8_t(a[3]) + far(random)) & 0xFF;
+    if (k == 0) {  // near cancellation: b close to -a
+      b = a;
+      b[0] ^= 0x80;
+      b[2] ^= 1 << (i % 8);
+    }
+    if (k == 9) {  // the edges of the exponent
+      a[3] = (i % 2 ? 126 : -127) & 0xFF;
+      b[3] = (int8_t(a[3]) + near(random)) & 0xFF;
+    }
+    pairs.push_back({a, b});
+  }
+  for (const auto& [a, b] : pairs) {
+    std::vector<int> operands = a;
+    operands.insert(operands.end(), b.begin(), b.end());
+    std::vector<int> negB = b;
+    if (negB[0] & 0x7F) negB[0] ^= 0x80;
+    for (int entry : {27, 28}) {
+      std::vector<int> ops = operands;
+      ops.push_back(Entry(entry) >> 8);
+      ops.push_back(Entry(entry) & 0xFF);
+      std::vector<int> r = Run(0xA2C0, ops);
+      r.resize(4);
+      std::vector<int> expected = ExactSum(a, entry == 27 ? b : negB);
+      ASSERT_EQ(r, expected) << "entry " << entry << std::hex << " a " << a[0] << " " << a[1]
+                             << " " << a[2] << " " << a[3] << " b " << b[0] << " " << b[1] << " "
+                             << b[2] << " " << b[3];
+    }
   }
 }
 
