@@ -103,6 +103,10 @@ void BootBlockByte(FakeBoard& board, uint8_t byte, int64_t nowUs) {
   int64_t lag = board.faults.echoLagBytes * ByteTimeUs(board, BoardBaud(board));
   Send(board, echo, nowUs + lag);
   if (k + 1 < BootBlockSize) return;
+  if (board.blockRole != BlockRole::Loader) {
+    StartProgrammer(board, board.txFreeUs);
+    return;
+  }
   // The boot ROM jumps to the block, whose loader runs at 9600 baud and reports $00.
   board.phase = Phase::Loader;
   board.command.clear();
@@ -171,6 +175,11 @@ void ReceiveByte(FakeBoard& board, uint8_t byte, int pcBaud, int64_t nowUs) {
       if (!rateMatches) StartSystem(board, nowUs + LoaderSetupUs);
       else if (!MonitorByte(board, byte, nowUs) && board.phase == Phase::System)
         CommandByte(board, byte, nowUs);
+      break;
+    case Phase::Programmer:
+      ProgrammerByte(board, byte, nowUs);
+      break;
+    case Phase::Halted:
       break;
   }
 }

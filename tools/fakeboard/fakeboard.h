@@ -32,7 +32,10 @@ struct FakeFaults {
   bool noLoaderReady = false; // the boot block never reports $00
   bool noSystemReady = false; // the system never reports $5A
   bool noiseForReady = false; // the system answers noise instead of $5A
-  int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k (later use)
+  int wrongSumAt = -1;        // EEPROM programmer: wrong check sum at chunk k
+  int noSumAt = -1;           // EEPROM programmer: no check sum from chunk k on
+  bool noProgrammerReady = false;      // the EEPROM programmer never reports $99
+  std::vector<uint8_t> strayBeforeReady;  // bytes the programmer sends before its $99
   int muteAfter = -1;         // the monitor falls silent once it has received more bytes than this
   std::vector<uint8_t> greeting;  // line noise waiting at the PC's end before it opens
 };
@@ -43,6 +46,8 @@ enum class Phase {
   Loader,      // the boot block's loader takes commands at 9600 baud
   System,      // the monitor and run-time system runs
   Program,     // a program started by the monitor runs
+  Programmer,  // the EEPROM programmer takes its load address and chunks
+  Halted,      // the CONFIG programmer has written the cell and waits for a reset
 };
 
 // A program started by the fake board's monitor is not run as 68HC11 code: the board
@@ -74,6 +79,17 @@ struct FakeProgram {
   std::deque<std::vector<uint8_t>> differences;
   bool compareWait = false;
 };
+
+
+// What the block of the bootstrap download is, and so what runs after it.
+enum class BlockRole {
+  Loader,            // the boot block: its loader reports $00
+  EepromProgrammer,  // reports $99, then burns chunks into the 28C256
+  ConfigProgrammer,  // writes byte 1 of the block into CONFIG
+};
+
+constexpr uint16_t EepromStart = 0x8000;  // where the 28C256 sits, up to $FFFF
+constexpr int EepromSize = 0x8000;
 
 struct Answer {
   int64_t dueUs;  // when the byte has arrived at the PC's end
@@ -107,6 +123,17 @@ struct FakeBoard {
   uint8_t ccr = 0xD0;
   FakeProgram program;            // the monitor's side (monitor.cpp)
   int monitorBytes = 0;           // bytes the running system has received
+
+  // The programmers' side (programmer.cpp).
+  BlockRole blockRole = BlockRole::Loader;
+  std::vector<uint8_t> eeprom = std::vector<uint8_t>(EepromSize, 0xFF);  // the 28C256
+  uint16_t burnAddress = 0;       // where the next chunk goes
+  int loadAddressBytes = 0;       // of the two that come first
+  std::vector<uint16_t> chunks;   // the address of every chunk burned, in order
+  int pageWrites = 0;             // 28C256 page writes the chunks took
+  int strayWrites = 0;            // chunk bytes for addresses outside the 28C256
+  int startAnswer = -1;           // the byte after the last chunk
+  int configRegister = -1;        // CONFIG as the CONFIG programmer wrote it
 };
 
 // The board's own rate in this phase: the boot ROM's 1200 baud, then 9600, both scaled
@@ -128,6 +155,10 @@ bool MonitorByte(FakeBoard& board, uint8_t byte, int64_t nowUs);
 void MonitorCommand(FakeBoard& board, int64_t nowUs);
 // After the register answer: the code of an illegal-opcode report.
 void AfterRegisters(FakeBoard& board, int64_t nowUs);
+// The programmers (programmer.cpp): StartProgrammer when the boot ROM jumps to a block
+// that is not the boot block, ProgrammerByte for each byte the EEPROM programmer gets.
+void StartProgrammer(FakeBoard& board, int64_t nowUs);
+void ProgrammerByte(FakeBoard& board, uint8_t byte, int64_t nowUs);
 // A byte sent at one rate as a receiver set to another reads it: a slower receiver sees
 // only the start bit ($FF), a faster one a long low run ($00).
 uint8_t AsReceived(uint8_t byte, int sentBaud, int receiverBaud);

@@ -9,6 +9,9 @@
 //     --crystal HZ        the board's crystal (default 8000000)
 //     --silent | --running | --no-loader-ready | --no-system-ready
 //     --wrong-echo K | --noise-from K | --close-after N | --reset-after N | --echo-lag N
+//     --programmer eeprom|config  the bootstrap block is that programmer, not the boot block
+//     --wrong-sum K | --no-sum K  the EEPROM programmer's faults at chunk K
+//     --eeprom-out FILE   write the 28C256's 32 KiB to FILE when stopped
 //
 // Prints the pty's path and runs until SIGINT or SIGTERM (or --stop-after).
 #include <csignal>
@@ -29,13 +32,12 @@ void OnSignal(int) { stopRequested = 1; }
 
 // Written whole under another name and renamed, so a script that waits for the log
 // never reads half of it.
-void WriteLog(const std::string& log, const tuko::fake::FakeBoardRunner& runner) {
+void WriteLog(const std::string& log, const std::vector<uint8_t>& bytes) {
   if (log.empty()) return;
   std::string part = log + ".part";
   {
     std::ofstream out(part, std::ios::binary);
-    const auto& got = runner.Board().received;
-    out.write(reinterpret_cast<const char*>(got.data()), std::streamsize(got.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   std::rename(part.c_str(), log.c_str());
 }
@@ -45,7 +47,8 @@ int Usage() {
                        "  [--no-pace] [--crystal HZ]\n"
                        "  [--silent] [--running] [--no-loader-ready] [--no-system-ready]\n"
                        "  [--wrong-echo K] [--noise-from K] [--close-after N] [--reset-after N]\n"
-                       "  [--echo-lag N]\n");
+                       "  [--echo-lag N] [--programmer eeprom|config] [--wrong-sum K] [--no-sum K]\n"
+                       "  [--eeprom-out FILE]\n");
   return 2;
 }
 
@@ -54,7 +57,7 @@ int Usage() {
 int main(int argc, char** argv) {
   using namespace tuko::fake;
   FakeBoard board;
-  std::string link, log;
+  std::string link, log, eepromOut;
   long stopAfter = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -74,6 +77,15 @@ int main(int argc, char** argv) {
     else if (a == "--close-after" && hasValue) board.faults.closeAfter = value();
     else if (a == "--reset-after" && hasValue) board.faults.resetAfter = value();
     else if (a == "--echo-lag" && hasValue) board.faults.echoLagBytes = value();
+    else if (a == "--programmer" && hasValue) {
+      std::string kind = argv[++i];
+      if (kind == "eeprom") board.blockRole = BlockRole::EepromProgrammer;
+      else if (kind == "config") board.blockRole = BlockRole::ConfigProgrammer;
+      else return Usage();
+    }
+    else if (a == "--wrong-sum" && hasValue) board.faults.wrongSumAt = value();
+    else if (a == "--no-sum" && hasValue) board.faults.noSumAt = value();
+    else if (a == "--eeprom-out" && hasValue) eepromOut = argv[++i];
     else return Usage();
   }
   std::signal(SIGINT, OnSignal);
@@ -95,12 +107,13 @@ int main(int argc, char** argv) {
   if (stopAfter >= 0) {
     while (!stopRequested && runner.ReceivedCount() < size_t(stopAfter)) usleep(10000);
     runner.Stop();
-    WriteLog(log, runner);
+    WriteLog(log, runner.Board().received);
   }
   // A short sleep, not pause(): a signal that comes just before it is not missed.
   while (!stopRequested) usleep(10000);
   runner.Stop();
   if (!link.empty()) unlink(link.c_str());
-  WriteLog(log, runner);
+  WriteLog(log, runner.Board().received);
+  WriteLog(eepromOut, runner.Board().eeprom);
   return 0;
 }
