@@ -41,7 +41,15 @@ void ShowMessages(Screen& screen, MessageLines& lines) {
   DrawBox(screen, 10, 15);
   for (int i = 1; i <= 6; ++i) {
     screen.GotoXY(3, 10 + i);
-    screen.Write(lines.Get(i));
+    // A bell in a message rings, as writing it to the screen did under DOS; it takes no
+    // cell.
+    std::string_view text = lines.Get(i);
+    for (size_t bell; (bell = text.find('\a')) != std::string_view::npos;) {
+      screen.Write(text.substr(0, bell));
+      screen.Bell();
+      text.remove_prefix(bell + 1);
+    }
+    screen.Write(text);
     lines.line[i - 1].clear();
   }
   screen.Flush();

@@ -35,6 +35,14 @@ TEST_F(FrameTest, MessagesAreShownAtColumn3AndEmptied) {
   EXPECT_EQ(screen.WhereY(), 16);
 }
 
+TEST_F(FrameTest, ABellInAMessageRingsAndTakesNoCell) {
+  MessageLines lines;
+  lines.Set(3, "\afalsche Wertzuweisung");
+  ShowMessages(screen, lines);
+  EXPECT_EQ(keys.bells, 1);
+  EXPECT_EQ(screen.RowText(13).substr(2, 21), "falsche Wertzuweisung");
+}
+
 TEST_F(FrameTest, ProgressFigureWalksItsPathAndComesBack) {
   auto face = [&] {
     for (int row = 12; row <= 14; ++row)
