@@ -9,7 +9,6 @@ namespace tuko {
 
 namespace {
 
-constexpr int BootBlockSize = 256;
 constexpr uint8_t SpeedByte = 0xFF;   // the bootstrap's speed byte, also a running board's answer
 constexpr uint8_t LoaderReady = 0x00;
 constexpr uint8_t SystemReady = 0x5A;
@@ -20,13 +19,35 @@ constexpr int ReadyTries = 10;
 const char* const BootFailed = "Bootdaten konnten nicht \x81" "bertragen werden";
 const char* const NoReadyReport = "  TUKO-System meldet sich nicht (keine Bereitmeldung $5A)";
 
-// Reads a target-side or code file named in the DOS way. The code-file layer's own
-// error goes to the cursor; the caller puts its message into the lines.
-bool ReadFile(Screen& screen, CodeBuffer& buffer, const std::string& path,
-              const std::string& name) {
+// After a start command: the line is watched as long as a download's end is, and
+// whatever the started program sends is dropped; only a hang-up fails.
+bool StaysConnected(BoardPort& port) {
+  int64_t deadline = MonotonicMs() + AdapterLatencyMs + 2 * SerialByteMs(port);
+  for (int left; !port.failed && (left = int(deadline - MonotonicMs())) > 0;)
+    SerialReceiveWithin(port, left);
+  return !port.failed;
+}
+
+bool WaitForSystem(BoardPort& port, MessageLines& lines) {
+  if (WaitForEcho(port, ReadyTries, SystemReady)) return true;
+  return BoardFailed(port, lines, 3, NoReadyReport);
+}
+
+}  // namespace
+
+const char* const HostNotAvailable = "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar";
+
+bool ReadBoardFile(Screen& screen, CodeBuffer& buffer, const std::string& path,
+                   const std::string& name) {
   std::string error;
   if (ReadCodeFile(buffer, path, name, error)) return true;
   PrintLine(screen, error);
+  return false;
+}
+
+bool BoardFailed(BoardPort& port, MessageLines& lines, int line, const std::string& message) {
+  if (port.failed) lines.Set(5, port.error);
+  else lines.Set(line, message);
   return false;
 }
 
@@ -57,34 +78,11 @@ bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& boot) {
   return !port.failed;
 }
 
-// A failure of the port overrides the step's own message: it says what really happened.
-bool Failed(BoardPort& port, MessageLines& lines, int line, const std::string& message) {
-  if (port.failed) lines.Set(5, port.error);
-  else lines.Set(line, message);
-  return false;
-}
-
-// After a start command: the line is watched as long as a download's end is, and
-// whatever the started program sends is dropped; only a hang-up fails.
-bool StaysConnected(BoardPort& port) {
-  int64_t deadline = MonotonicMs() + AdapterLatencyMs + 2 * SerialByteMs(port);
-  for (int left; !port.failed && (left = int(deadline - MonotonicMs())) > 0;)
-    SerialReceiveWithin(port, left);
-  return !port.failed;
-}
-
-bool WaitForSystem(BoardPort& port, MessageLines& lines) {
-  if (WaitForEcho(port, ReadyTries, SystemReady)) return true;
-  return Failed(port, lines, 3, NoReadyReport);
-}
-
-}  // namespace
-
 bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, MessageLines& lines) {
   // The target-side files are read before anything is sent, so a missing one leaves the
   // board as it was.
   CodeBuffer boot;
-  if (!ReadFile(screen, boot, ResolvePath(config.BootFile), config.BootFile)) {
+  if (!ReadBoardFile(screen, boot, ResolvePath(config.BootFile), config.BootFile)) {
     lines.Set(5, "keine Datei " + config.BootFile + " auf Diskette gefunden");
     return false;
   }
@@ -94,13 +92,13 @@ bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, Messa
   }
   bool loadSystem = config.MemoryKind == "RAM";
   CodeBuffer system;
-  if (loadSystem && !ReadFile(screen, system, ResolvePath(config.SysFile), config.SysFile)) {
+  if (loadSystem && !ReadBoardFile(screen, system, ResolvePath(config.SysFile), config.SysFile)) {
     lines.Set(5, "keine Monitordatei " + config.SysFile + " vorhanden");
     return false;
   }
 
   if (!SerialOpen(port, config, &screen) || !SerialInit(port, SpeedBoot))
-    return Failed(port, lines, 5, port.error);
+    return BoardFailed(port, lines, 5, port.error);
   SerialFlushInput(port);
   lines.Set(3, "        Sende Boot-Block");
   ShowMessages(screen, lines);
@@ -120,10 +118,10 @@ bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, Messa
   PauseMs(AdapterLatencyMs);
   SerialFlushInput(port);
 
-  if (!SendBootBlock(screen, port, boot)) return Failed(port, lines, 3, std::string("  ") + BootFailed);
+  if (!SendBootBlock(screen, port, boot)) return BoardFailed(port, lines, 3, std::string("  ") + BootFailed);
   SerialInit(port, SpeedSystem);
   if (!WaitForEcho(port, ReadyTries, LoaderReady))
-    return Failed(port, lines, 3, std::string(" ") + BootFailed);
+    return BoardFailed(port, lines, 3, std::string(" ") + BootFailed);
 
   SerialFlushInput(port);
   if (loadSystem) {
@@ -145,7 +143,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
   // as it was.
   CodeBuffer code;
   std::string path = files.CodePath.empty() ? ResolvePath(files.CodeName) : files.CodePath;
-  if (!ReadFile(screen, code, path, files.CodeName)) {
+  if (!ReadBoardFile(screen, code, path, files.CodeName)) {
     lines.Set(5, "Fehler beim Einlesen von " + files.CodeName);
     return;
   }
@@ -154,13 +152,13 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
   // The monitor's first report; no time-out, but Esc leaves the wait.
   SerialReceiveByte(port);
   if (port.failed) {
-    Failed(port, lines, 5, port.error);
+    BoardFailed(port, lines, 5, port.error);
     return;
   }
   lines.Set(3, "       Lade " + files.CodeName);
   ShowMessages(screen, lines);
   if (!SendCodeBuffer(screen, port, code, false, true)) {
-    Failed(port, lines, 5, port.error);
+    BoardFailed(port, lines, 5, port.error);
     return;
   }
 
@@ -197,7 +195,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
   if (port.failed) {
     // No success line stands beside the failure.
     if (lines.Get(3) == "Programm gestartet...") lines.Set(3, "");
-    Failed(port, lines, 5, port.error);
+    BoardFailed(port, lines, 5, port.error);
   }
 }
 

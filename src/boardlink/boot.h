@@ -13,6 +13,8 @@
 
 namespace tuko {
 
+// Bytes the 68HC11's boot ROM takes in its bootstrap download.
+constexpr int BootBlockSize = 256;
 // One try of WaitForEcho: eleven hundredths of the clock.
 constexpr int EchoTryMs = 110;
 // What a USB serial adapter may hold back before it hands bytes on.
@@ -38,6 +40,22 @@ bool LineStaysQuiet(BoardPort& port);
 // turning mark at the cursor. Esc ends it at any byte. False when the port failed.
 bool SendCodeBuffer(Screen& screen, BoardPort& port, const CodeBuffer& buffer, bool start,
                     bool progress);
+
+// Reads a target-side or code file named in the DOS way. The code-file layer's own
+// error goes to the cursor; the caller puts its message into the lines.
+bool ReadBoardFile(Screen& screen, CodeBuffer& buffer, const std::string& path,
+                   const std::string& name);
+// A failure of the port overrides the step's own message: it says what really happened
+// (in line 5). Else the message goes to `line`. Always false.
+bool BoardFailed(BoardPort& port, MessageLines& lines, int line, const std::string& message);
+
+// The 68HC11 bootstrap download of the first 256 bytes of a block, after the speed
+// byte: every byte must come back as its echo, in order, each within its time-out.
+// False when an echo failed or the port did.
+bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& block);
+
+// The note left when a program was started for the host session, which this build lacks.
+extern const char* const HostNotAvailable;
 
 // Opens the port and brings the board to its ready system. True: the monitor is ready
 // (the port stays open for the caller). False: the message lines say why.

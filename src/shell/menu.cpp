@@ -4,6 +4,8 @@
 #include "assembler/assembler.h"
 #include "basic/basic.h"
 #include "boardlink/boot.h"
+#include "boardlink/config_register.h"
+#include "boardlink/eeprom.h"
 #include "editor/editor.h"
 #include "filer/filer.h"
 #include "monitor/session.h"
@@ -74,7 +76,7 @@ void KeyPascal(Session& s) {
   CompilePascal(s.screen, s.files, s.messages, s.config, s.entries);
 }
 
-void KeyConfig(Session&) {}
+void KeyConfig(Session& s) { ProgramConfigRegister(s.screen, s.config, s.messages); }
 
 void KeyEdit(Session& s) {
   if (!s.files.TextChosen) ChooseFile(s.screen, "Welches Textfile editieren ?", KindText, s.files);
@@ -100,6 +102,8 @@ void KeyStore(Session& s) {
     return;
   }
   if (!NeedCode(s, "Welches Codefile ins EEprom brennen?")) return;
+  // The host session after the answer H runs inside, on the port of the burn.
+  ProgramEeprom(s.screen, s.files, s.config, s.messages);
 }
 
 void KeyExecute(Session& s) {

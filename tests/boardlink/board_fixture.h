@@ -55,6 +55,7 @@ class BoardTest : public ::testing::Test {
     b.faults = faults;
     b.pace = pace;
     b.crystalHz = crystalHz;
+    b.blockRole = role;
     runner = std::make_unique<fake::FakeBoardRunner>(b);
     EXPECT_FALSE(runner->Path().empty());
     config.PortPath = runner->Path();
@@ -66,11 +67,28 @@ class BoardTest : public ::testing::Test {
     return runner->Board();
   }
 
+  // Waits until the board has taken everything sent. The pty queues bytes, and the fake
+  // board tells their rate from the line's setting when it reads them, so bytes still
+  // queued when the PC changes its rate would be read at the wrong one.
+  void TakenAll() {
+    size_t seen = size_t(-1);
+    for (int i = 0; i < 100 && runner->ReceivedCount() != seen; ++i) {
+      seen = runner->ReceivedCount();
+      PauseMs(50);
+    }
+  }
+  // Stops the board once it has taken everything sent.
+  const fake::FakeBoard& Settled() {
+    TakenAll();
+    return Stopped();
+  }
+
   TempDir dir;
   MemoryBackend keys;
   Screen screen;
   BoardConfig config;
   MessageLines lines;
+  fake::BlockRole role = fake::BlockRole::Loader;  // what the board runs after the download
   std::unique_ptr<fake::FakeBoardRunner> runner;
   std::vector<uint8_t> bootImage, sysImage;
 };

@@ -90,6 +90,7 @@ TEST_F(MenuTest, ExecAndStoreFollowTheMemoryKind) {
     // A code file is chosen, so neither key asks for one.
     session.files.CodeName = "X.KBF";
     session.files.CodeChosen = true;
+    if (!*c.afterS) keys.Key(27);  // S asks to reset the board; Esc leaves
     RunMenuKey(session, 'S');
     EXPECT_EQ(session.messages.Get(2), c.afterS) << c.memory;
     session.messages.Clear();
@@ -97,6 +98,28 @@ TEST_F(MenuTest, ExecAndStoreFollowTheMemoryKind) {
     RunMenuKey(session, 'X');
     EXPECT_EQ(session.messages.Get(2), c.afterX) << c.memory;
     EXPECT_TRUE(keys.ScriptDone()) << c.memory;
+  }
+}
+
+TEST_F(MenuTest, StoreAndConfigAskForTheBoardFirst) {
+  struct Case {
+    const char* memory;
+    int key;
+    const char* line2;  // shown while waiting for Return or Esc
+    const char* afterEsc;
+  };
+  const Case cases[] = {
+      {"EEPR256", 'S', "EEPROM-Programmierung", "EEprom wird nicht programmiert"},
+      {"RAM", 'C', "CONFIG-Programmierung", "Config-Register wird nicht programmiert"},
+  };
+  for (const Case& c : cases) {
+    Start(std::string("MEMORY = ") + c.memory + "\r\n");
+    session.files.CodeName = "X.KBF";
+    session.files.CodeChosen = true;
+    keys.Key(27);
+    RunMenuKey(session, c.key);
+    EXPECT_EQ(Row(12).substr(2, std::string(c.line2).size()), c.line2);
+    EXPECT_EQ(session.messages.Get(3), c.afterEsc);
   }
 }
 
