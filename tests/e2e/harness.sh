@@ -59,6 +59,20 @@ e2e_screen() { tmux -L "$SOCKET" capture-pane -p -t e2e; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 e2e_cursor() { tmux -L "$SOCKET" display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
 
+# The fake board on a pty linked at $WORK/board, logging what it receives to
+# $WORK/board.log; further options go to it. Stopped by e2e_fakeboard_stop or at exit.
+e2e_fakeboard() {
+  "$BIN/fakeboard" --link "$WORK/board" --log "$WORK/board.log" "$@" > "$WORK/fake.out" &
+  FAKE=$!
+  trap 'kill $FAKE 2>/dev/null || true; e2e_cleanup' EXIT
+  for ((i = 0; i < 50; i++)); do [ -e "$WORK/board" ] && break; sleep 0.1; done
+  [ -e "$WORK/board" ] || e2e_fail "the fake board did not start"
+}
+e2e_fakeboard_stop() {
+  kill -TERM "$FAKE"
+  wait "$FAKE" || true
+}
+
 e2e_wait() {
   local text=$1 tries=${2:-100}
   for ((i = 0; i < tries; i++)); do
