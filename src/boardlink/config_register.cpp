@@ -79,7 +79,9 @@ void ProgramConfigRegister(Screen& screen, const BoardConfig& config, MessageLin
     lines.Set(5, port.error);
     return;
   }
+  // The same pause before the speed byte as for the EEPROM programmer.
   SerialFlushInput(port);
+  PauseMs(config.DelayCount);
   SerialSendByte(port, SpeedByte);
   // The boot ROM does not echo the speed byte; whatever answers it is not an echo.
   SerialDrain(port);

@@ -25,6 +25,9 @@ class ConfigTest : public BoardTest {
     confImage = Pattern(256, 0x31);
     dir.Write("Conf6811.KBF", KbfFile(0x0000, confImage));
     config.ConfFile = dir.Path("Conf6811.KBF");
+    // A pause of 50 ms before the speed byte: room for the fake board's thread to see the
+    // rate set before the byte comes.
+    config.DelayCount = 50;
     role = fake::BlockRole::ConfigProgrammer;
   }
   void Program() { ProgramConfigRegister(screen, config, lines); }
