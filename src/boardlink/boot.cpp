@@ -78,6 +78,17 @@ bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& boot) {
   return !port.failed;
 }
 
+bool AskForBootstrap(Screen& screen, MessageLines& lines, std::string_view action,
+                     std::string_view request) {
+  lines.Set(2, action);
+  lines.Set(3, request);
+  lines.Set(4, "<RET> oder ESC zum Abbruch");
+  ShowMessages(screen, lines);
+  screen.GotoXY(4, 16);
+  screen.Flush();
+  return WaitReturnOrEscape(screen);
+}
+
 bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, MessageLines& lines) {
   // The target-side files are read before anything is sent, so a missing one leaves the
   // board as it was.

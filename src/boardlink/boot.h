@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "boardlink/serial_port.h"
 #include "codefile/code_buffer.h"
@@ -53,6 +54,11 @@ bool BoardFailed(BoardPort& port, MessageLines& lines, int line, const std::stri
 // byte: every byte must come back as its echo, in order, each within its time-out.
 // False when an echo failed or the port did.
 bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& block);
+
+// Asks the user to reset the board into bootstrap mode: the action in message line 2,
+// the request in line 3, then Return (true) or Esc.
+bool AskForBootstrap(Screen& screen, MessageLines& lines, std::string_view action,
+                     std::string_view request);
 
 // The note left when a program was started for the host session, which this build lacks.
 extern const char* const HostNotAvailable;

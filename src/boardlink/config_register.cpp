@@ -37,13 +37,8 @@ int ConfigValue(std::string_view text) {
 }
 
 void ProgramConfigRegister(Screen& screen, const BoardConfig& config, MessageLines& lines) {
-  lines.Set(2, "CONFIG-Programmierung");
-  lines.Set(3, "TUKO-System einschalten oder Reset-Impuls geben");
-  lines.Set(4, "<RET> oder ESC zum Abbruch");
-  ShowMessages(screen, lines);
-  screen.GotoXY(4, 16);
-  screen.Flush();
-  if (!WaitReturnOrEscape(screen)) {
+  if (!AskForBootstrap(screen, lines, "CONFIG-Programmierung",
+                       "TUKO-System einschalten oder Reset-Impuls geben")) {
     lines.Set(3, "Config-Register wird nicht programmiert");
     return;
   }

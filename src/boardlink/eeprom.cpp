@@ -130,13 +130,8 @@ bool AskStart(Screen& screen, BoardPort& port, MessageLines& lines,
 
 bool ProgramEeprom(Screen& screen, FileSelection& files, const BoardConfig& config,
                    MessageLines& lines, const HostSessionFn& hostSession) {
-  lines.Set(2, "EEPROM-Programmierung");
-  lines.Set(3, "TUKO einschalten oder Reset-Impuls geben");
-  lines.Set(4, "<RET> oder ESC zum Abbruch");
-  ShowMessages(screen, lines);
-  screen.GotoXY(4, 16);
-  screen.Flush();
-  if (!WaitReturnOrEscape(screen)) {
+  if (!AskForBootstrap(screen, lines, "EEPROM-Programmierung",
+                       "TUKO einschalten oder Reset-Impuls geben")) {
     lines.Set(3, "EEprom wird nicht programmiert");
     return false;
   }
