@@ -86,6 +86,8 @@ bool AskForBootstrap(Screen& screen, MessageLines& lines, std::string_view actio
   ShowMessages(screen, lines);
   screen.GotoXY(4, 16);
   screen.Flush();
+  // A Return typed before the request does not stand for a board that was reset.
+  screen.DropTypeAhead();
   return WaitReturnOrEscape(screen);
 }
 

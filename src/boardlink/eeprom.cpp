@@ -105,6 +105,7 @@ bool AskStart(Screen& screen, BoardPort& port, MessageLines& lines,
   lines.Set(4, "                   H(ostrechner");
   lines.Set(5, "                   N(icht starten");
   ShowMessages(screen, lines);
+  screen.DropTypeAhead();
   int key = screen.ReadKey();
   if (key == 0) screen.ReadKey();  // a function key is one of "any other key"
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';

@@ -149,6 +149,7 @@ void MemoryBackend::Answer(std::string_view chars) {
 }
 
 void MemoryBackend::Press(int scan) { keys_.push_back({KeyExtended + scan, false}); }
+void MemoryBackend::AnswerPress(int scan) { keys_.push_back({KeyExtended + scan, true}); }
 
 int MemoryBackend::NextKey(const Screen&, int timeoutMs) {
   bool none = keys_.empty() || (keys_.front().whenAsked && timeoutMs >= 0);

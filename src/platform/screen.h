@@ -129,6 +129,7 @@ class MemoryBackend : public ScreenBackend {
   // Keys the user presses once the program waits for one: only a read without time-out
   // takes them; polls and timed reads do not see them, and DropTypeAhead keeps them.
   void Answer(std::string_view chars);
+  void AnswerPress(int scan);  // an extended key, pressed once the program waits
   bool ScriptDone() const { return keys_.empty(); }
 
   void Present(const Screen&) override { ++presents; }

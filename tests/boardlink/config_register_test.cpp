@@ -5,7 +5,6 @@
 namespace tuko::test {
 namespace {
 
-constexpr int Return = 13, Escape = 27;
 const std::string BadValue = "\afalsche Wertzuweisung f\x81r CONFIG-Register";
 
 TEST(ConfigValue, TakesUpToSixHexDigitsOfAByte) {
@@ -36,8 +35,8 @@ class ConfigTest : public BoardTest {
 
 TEST_F(ConfigTest, ProgramsTheTypedValue) {
   Start();
-  keys.Key(Return);
-  keys.Type("3f\r");
+  keys.Answer("\r");
+  keys.Answer("3f\r");
   Program();
   EXPECT_EQ(lines.Get(2), "Configprogrammierung durchgef\x81hrt");
   EXPECT_EQ(lines.Get(4), "Der neue Wert $3F  wird erst nach einem RESET des Tuko g\x81ltig");
@@ -53,8 +52,8 @@ TEST_F(ConfigTest, ProgramsTheTypedValue) {
 
 TEST_F(ConfigTest, TheValueIsTypedAfterTheDollar) {
   Start();
-  keys.Key(Return);
-  keys.Type("5g\r");
+  keys.Answer("\r");
+  keys.Answer("5g\r");
   Program();
   EXPECT_EQ(screen.RowText(13).substr(2, 57),
             "    Welchen Hex-Wert soll das Config-Register erhalten: $");
@@ -64,8 +63,8 @@ TEST_F(ConfigTest, TheValueIsTypedAfterTheDollar) {
 TEST_F(ConfigTest, InvalidValuesSendNothing) {
   for (const char* typed : {"100\r", "\r", "0G\r", "10000\r"}) {
     Start();
-    keys.Key(Return);
-    keys.Type(typed);
+    keys.Answer("\r");
+    keys.Answer(typed);
     Program();
     EXPECT_EQ(lines.Get(3), BadValue) << typed;
     EXPECT_TRUE(Stopped().received.empty()) << typed;
@@ -75,8 +74,8 @@ TEST_F(ConfigTest, InvalidValuesSendNothing) {
 
 TEST_F(ConfigTest, EscapeSendsNothing) {
   Start();
-  keys.Type("7");  // other keys are ignored
-  keys.Key(Escape);
+  keys.Answer("7");  // other keys are ignored
+  keys.Answer("\x1b");
   Program();
   EXPECT_EQ(lines.Get(3), "Config-Register wird nicht programmiert");
   EXPECT_EQ(screen.RowText(13).substr(2, 47), "TUKO-System einschalten oder Reset-Impuls geben");
@@ -86,8 +85,8 @@ TEST_F(ConfigTest, EscapeSendsNothing) {
 TEST_F(ConfigTest, MissingProgrammer) {
   std::filesystem::remove(config.ConfFile);
   Start();
-  keys.Key(Return);
-  keys.Type("3f\r");
+  keys.Answer("\r");
+  keys.Answer("3f\r");
   Program();
   EXPECT_EQ(lines.Get(3), Cut("keine Datei " + config.ConfFile + " gefunden", MessageMax));
   EXPECT_EQ(lines.Get(5), "\aConfigprogrammierung nicht m\x94glich");
@@ -106,8 +105,8 @@ TEST_P(ConfigNotTakenTest, IsNotReportedAsDone) {
   fake::FakeFaults f;
   GetParam().set(f);
   Start(f);
-  keys.Key(Return);
-  keys.Type("3f\r");
+  keys.Answer("\r");
+  keys.Answer("3f\r");
   Program();
   EXPECT_EQ(lines.Get(2), "\aConfigprogrammierung nicht durchgef\x81hrt");
   EXPECT_EQ(lines.Get(3), "  Der TUKO gibt die Bytes nicht zur\x81" "ck: nicht im Bootstrap-Modus?");

@@ -5,7 +5,6 @@
 namespace tuko::test {
 namespace {
 
-constexpr int Return = 13, Escape = 27;
 const std::string BurnFailed = "Fehlerhafte \x9A" "bertragung";
 const std::string ResetHint = "TUKO kurz ausschalten oder RESET geben";
 const std::string Standalone = "  Programm als Standalone-Sytem gestartet....";
@@ -74,8 +73,8 @@ TEST_P(EepromSizeTest, BurnsTheImageInChunks) {
   auto image = Pattern(c.bytes, 0x5B);
   Choose(c.load, image);
   Start();
-  keys.Key(Return);
-  keys.Type("s");
+  keys.Answer("\r");
+  keys.Answer("s");
   EXPECT_FALSE(Burn());
   EXPECT_TRUE(Asked()) << lines.Get(2) << lines.Get(3) << lines.Get(5);
   EXPECT_EQ(lines.Get(3), Standalone);
@@ -114,9 +113,9 @@ TEST_P(EepromStartTest, SendsItsAnswer) {
   const StartKey& c = GetParam();
   Choose(0xE000, Pattern(10, 3));
   Start();
-  keys.Key(Return);
-  if (c.key >= KeyExtended) keys.Press(c.key - KeyExtended);
-  else keys.Key(c.key);
+  keys.Answer("\r");
+  if (c.key >= KeyExtended) keys.AnswerPress(c.key - KeyExtended);
+  else keys.Answer(std::string(1, char(c.key)));
   bool ran = false;
   EXPECT_EQ(Burn([&](Screen& s, BoardPort& port) {
               ran = true;
@@ -144,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EepromTest, HostAnswerWithoutHostSessionSaysSo) {
   Choose(0xE000, Pattern(10, 3));
   Start();
-  keys.Key(Return);
-  keys.Type("h");
+  keys.Answer("\r");
+  keys.Answer("h");
   EXPECT_TRUE(Burn());
   EXPECT_EQ(lines.Get(4), HostNotAvailable);
   EXPECT_EQ(Settled().startAnswer, 0xF0);
@@ -183,7 +182,7 @@ TEST_P(EepromChunkFaultTest, EndsTheBurnAtThatChunk) {
   auto image = Pattern(1024, 0x61);  // 16 chunks from $A000
   Choose(0xA000, image);
   Start(c.faults);
-  keys.Key(Return);
+  keys.Answer("\r");
   EXPECT_FALSE(Burn());
   EXPECT_FALSE(Asked());
   EXPECT_EQ(lines.Get(2), BurnFailed);
@@ -229,7 +228,7 @@ TEST_P(EepromProgrammerFaultTest, EndsBeforeTheCode) {
   const ProgrammerFault& c = GetParam();
   Choose(0xA000, Pattern(300, 1));
   Start(c.faults);
-  keys.Key(Return);
+  keys.Answer("\r");
   EXPECT_FALSE(Burn());
   EXPECT_FALSE(Asked());
   EXPECT_EQ(lines.Get(3),
@@ -253,8 +252,8 @@ TEST_F(EepromTest, StrayBytesBeforeTheReportAreNotTheReport) {
   auto image = Pattern(200, 9);
   Choose(0xB000, image);
   Start(f);
-  keys.Key(Return);
-  keys.Type("n");
+  keys.Answer("\r");
+  keys.Answer("n");
   EXPECT_FALSE(Burn());
   EXPECT_TRUE(Asked()) << lines.Get(3);
   const fake::FakeBoard& b = Settled();
@@ -264,8 +263,9 @@ TEST_F(EepromTest, StrayBytesBeforeTheReportAreNotTheReport) {
 TEST_F(EepromTest, EscapeSendsNothing) {
   Choose(0xA000, Pattern(10, 1));
   Start();
-  keys.Type("x");  // other keys are ignored
-  keys.Key(Escape);
+  keys.Type("\r");    // typed before the request: it does not stand for a reset board
+  keys.Answer("x");  // other keys are ignored
+  keys.Answer("\x1b");
   EXPECT_FALSE(Burn());
   EXPECT_EQ(lines.Get(3), "EEprom wird nicht programmiert");
   EXPECT_EQ(screen.RowText(13).substr(2, 40), "TUKO einschalten oder Reset-Impuls geben");
@@ -288,7 +288,7 @@ TEST_P(EepromRefusalTest, NothingIsSent) {
   const Refusal& c = GetParam();
   Choose(c.load, Pattern(c.bytes, 2), c.count);
   Start();
-  keys.Key(Return);
+  keys.Answer("\r");
   EXPECT_FALSE(Burn());
   EXPECT_EQ(lines.Get(c.line), c.message);
   EXPECT_TRUE(Stopped().received.empty());
@@ -326,7 +326,7 @@ TEST_F(EepromTest, MissingOrShortFilesSendNothing) {
     Choose(0xA000, Pattern(10, 1));
     c.spoil();
     Start();
-    keys.Key(Return);
+    keys.Answer("\r");
     lines.Clear();
     EXPECT_FALSE(Burn()) << c.what;
     EXPECT_EQ(lines.Get(3), c.line3) << c.what;

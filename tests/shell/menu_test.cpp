@@ -90,7 +90,7 @@ TEST_F(MenuTest, ExecAndStoreFollowTheMemoryKind) {
     // A code file is chosen, so neither key asks for one.
     session.files.CodeName = "X.KBF";
     session.files.CodeChosen = true;
-    if (!*c.afterS) keys.Key(27);  // S asks to reset the board; Esc leaves
+    if (!*c.afterS) keys.Answer("\x1b");  // S asks to reset the board; Esc leaves
     RunMenuKey(session, 'S');
     EXPECT_EQ(session.messages.Get(2), c.afterS) << c.memory;
     session.messages.Clear();
@@ -116,7 +116,7 @@ TEST_F(MenuTest, StoreAndConfigAskForTheBoardFirst) {
     Start(std::string("MEMORY = ") + c.memory + "\r\n");
     session.files.CodeName = "X.KBF";
     session.files.CodeChosen = true;
-    keys.Key(27);
+    keys.Answer("\x1b");
     RunMenuKey(session, c.key);
     EXPECT_EQ(Row(12).substr(2, std::string(c.line2).size()), c.line2);
     EXPECT_EQ(session.messages.Get(3), c.afterEsc);
