@@ -35,8 +35,6 @@ bool WaitForSystem(BoardPort& port, MessageLines& lines) {
 
 }  // namespace
 
-const char* const HostNotAvailable = "Hostbetrieb ist in dieser Fassung noch nicht verf\x81gbar";
-
 bool ReadBoardFile(Screen& screen, CodeBuffer& buffer, const std::string& path,
                    const std::string& name) {
   std::string error;

@@ -60,9 +60,6 @@ bool SendBootBlock(Screen& screen, BoardPort& port, const CodeBuffer& block);
 bool AskForBootstrap(Screen& screen, MessageLines& lines, std::string_view action,
                      std::string_view request);
 
-// The note left when a program was started for the host session, which this build lacks.
-extern const char* const HostNotAvailable;
-
 // Opens the port and brings the board to its ready system. True: the monitor is ready
 // (the port stays open for the caller). False: the message lines say why.
 bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, MessageLines& lines);

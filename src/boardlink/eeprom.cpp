@@ -117,7 +117,6 @@ bool AskStart(Screen& screen, BoardPort& port, MessageLines& lines,
     screen.ClrScr();
     SerialSendByte(port, StartHosted);
     if (hostSession) hostSession(screen, port);
-    else lines.Set(4, HostNotAvailable);
   } else {
     SerialSendByte(port, StartNot);
     lines.Set(3, ResetHint);

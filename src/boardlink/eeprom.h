@@ -15,7 +15,8 @@ constexpr uint32_t EepromEnd = 0x10000;
 constexpr int EepromChunkSize = 64;  // the 28C256's page
 
 // Menu action S. True when the user chose to start the burned program with the PC as its
-// host; that session runs here, through `hostSession`, on the port of the burn.
+// host; that session runs here, through `hostSession`, on the port of the burn. The
+// program's end is not answered with $05: the programmer has handed the board over.
 bool ProgramEeprom(Screen& screen, FileSelection& files, const BoardConfig& config,
                    MessageLines& lines, const HostSessionFn& hostSession = {});
 

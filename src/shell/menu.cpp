@@ -96,6 +96,16 @@ void KeyMonitor(Session& s) {
   if (MonitorSession(s.screen, s.config, s.messages)) s.quit = true;
 }
 
+// H at a start question: the program is served on the TUKO screen.
+HostSessionFn HostOnScreen(Session& s) {
+  return [&s](Screen& screen, BoardPort& port) {
+    ScreenConsole console(screen);
+    SessionResult result = HostSession(port, console);
+    if (result.CtrlC) s.quit = true;
+    return result.ProgramEnded;
+  };
+}
+
 void KeyStore(Session& s) {
   if (s.config.MemoryKind != "EEPR256" && s.config.MemoryKind != "EEPR256S") {
     s.messages.Set(2, " <S> nur mit EEprom 28C256 m\x94glich");
@@ -103,7 +113,7 @@ void KeyStore(Session& s) {
   }
   if (!NeedCode(s, "Welches Codefile ins EEprom brennen?")) return;
   // The host session after the answer H runs inside, on the port of the burn.
-  ProgramEeprom(s.screen, s.files, s.config, s.messages);
+  ProgramEeprom(s.screen, s.files, s.config, s.messages, HostOnScreen(s));
 }
 
 void KeyExecute(Session& s) {
@@ -111,15 +121,8 @@ void KeyExecute(Session& s) {
     s.messages.Set(2, "  <X> nur mit RAM m\x94glich");
     return;
   }
-  // H at the start question: the program is served on the TUKO screen.
-  auto host = [&s](Screen& screen, BoardPort& port) {
-    ScreenConsole console(screen);
-    SessionResult result = HostSession(port, console);
-    if (result.CtrlC) s.quit = true;
-    return result.ProgramEnded;
-  };
   if (NeedCode(s, "Welches Codefile starten ?"))
-    RunInRam(s.screen, s.files, s.config, s.messages, host);
+    RunInRam(s.screen, s.files, s.config, s.messages, HostOnScreen(s));
   if (s.quit) return;
   // Keys pressed while the board worked do not pass the result by unseen.
   s.screen.DropTypeAhead();

@@ -140,16 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StartKey{"FunctionKey", KeyExtended + Scan::F1, 0x00, false, ResetHint}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EepromTest, HostAnswerWithoutHostSessionSaysSo) {
-  Choose(0xE000, Pattern(10, 3));
-  Start();
-  keys.Answer("\r");
-  keys.Answer("h");
-  EXPECT_TRUE(Burn());
-  EXPECT_EQ(lines.Get(4), HostNotAvailable);
-  EXPECT_EQ(Settled().startAnswer, 0xF0);
-}
-
 // A chunk whose sum is wrong or missing, or during which the line goes away, ends the
 // burn there: no later chunk, no start answer, and the lines name the chunk's addresses.
 struct ChunkFault {

@@ -5,18 +5,6 @@
 # its end, Q goes back to the main menu.
 source "$(dirname "$0")/harness.sh" "$1"
 
-# A KBF file of placeholder bytes: header (load, count, low byte first), image, padding.
-kbf() {
-  local file=$1 load=$2 n=$3 i
-  {
-    printf "\\$(printf %03o $((load & 255)))\\$(printf %03o $((load >> 8)))"
-    printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $((n >> 8)))"
-    head -c 124 /dev/zero
-    for ((i = 0; i < n; i++)); do printf "\\$(printf %03o $(((7 * i + 17) & 255)))"; done
-    head -c $(((128 - n % 128) % 128)) /dev/zero
-  } > "$file"
-}
-
 # Waits until the monitor's prompt stands alone on the last line written.
 e2e_wait_prompt() {
   for ((i = 0; i < 100; i++)); do
@@ -27,18 +15,14 @@ e2e_wait_prompt() {
 }
 
 mkdir -p "$WORK/prog" "$WORK/run"
-kbf "$WORK/prog/Boot6811.KBF" 0 256       # placeholders, not target programs
-kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) 200
+kbf "$WORK/prog/Boot6811.KBF" 0 256 7 17      # placeholders, not target programs
+kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) 200 7 17
 # The fake board runs a program by a few codes of its own: $01 c shows c, $4B n is
 # breakpoint n, $39 ends the program.
 printf 'ORG $A100\r\nFCB 1,$4F\r\nBKPT #5\r\nFCB 1,$4B\r\nRTS\r\n' > "$WORK/run/PROG.KTF"
 (cd "$WORK/run" && "$BIN/tukoc" asm PROG.KTF > /dev/null) || e2e_fail "PROG.KTF did not assemble"
 
-"$BIN/fakeboard" --link "$WORK/board" --log "$WORK/board.log" > "$WORK/fake.out" &
-FAKE=$!
-trap 'kill $FAKE 2>/dev/null || true; e2e_cleanup' EXIT
-for ((i = 0; i < 50; i++)); do [ -e "$WORK/board" ] && break; sleep 0.1; done
-[ -e "$WORK/board" ] || e2e_fail "the fake board did not start"
+e2e_fakeboard
 
 e2e_config "COM = 1" "PORT = $WORK/board" "MEMORY = RAM"
 e2e_start
@@ -92,8 +76,7 @@ e2e_keys q
 e2e_wait_exit 0
 
 sleep 0.5
-kill -TERM $FAKE
-wait $FAKE || true
+e2e_fakeboard_stop
 # K sent the address after the breakpoint and the continue command; Q sent $05.
 od -An -tx1 -v "$WORK/board.log" | tr -s ' \n' ' ' > "$WORK/board.hex"
 grep -q " 00 a1 04 09 4b 05 $" "$WORK/board.hex" ||
