@@ -15,8 +15,10 @@ e2e_wait_prompt() {
 }
 
 mkdir -p "$WORK/prog" "$WORK/run"
-kbf "$WORK/prog/Boot6811.KBF" 0 256 7 17      # placeholders, not target programs
-kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) 200 7 17
+e2e_pattern 256 7 17 > "$WORK/boot.img"      # placeholders, not target programs
+e2e_kbf "$WORK/prog/Boot6811.KBF" 0 "$WORK/boot.img"
+e2e_pattern 200 7 17 > "$WORK/sys.img"
+e2e_kbf "$WORK/prog/SYS6811.KBF" $((0x8000)) "$WORK/sys.img"
 # The fake board runs a program by a few codes of its own: $01 c shows c, $4B n is
 # breakpoint n, $39 ends the program.
 printf 'ORG $A100\r\nFCB 1,$4F\r\nBKPT #5\r\nFCB 1,$4B\r\nRTS\r\n' > "$WORK/run/PROG.KTF"
