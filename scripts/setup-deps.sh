@@ -3,7 +3,8 @@
 # packages named as arguments too.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libncurses-dev
-      googletest libgtest-dev libgmock-dev libbenchmark-dev tmux "$@")
+      googletest libgtest-dev libgmock-dev libbenchmark-dev tmux
+      binutils-m68hc1x "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

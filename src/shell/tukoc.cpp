@@ -4,6 +4,9 @@
 //   tukoc pascal FILE.KTF      compile Pascal
 //   tukoc basic  FILE.KTF      compile Basic
 //   tukoc dis    FILE.KBF [ADDR [COUNT]]
+//   tukoc srec   FILE.KBF [OUT]        the code as S-records (default FILE.S19)
+//   tukoc ihex   FILE.KBF [OUT]        the code as Intel HEX (default FILE.HEX)
+//   tukoc kbf    FILE.S19|FILE.HEX [OUT.KBF]   S-records or Intel HEX as a code file
 //
 // Exit code 0 on success, 1 on a translation error, 2 on a usage or file error.
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "assembler/assembler.h"
 #include "basic/basic.h"
 #include "codefile/code_buffer.h"
+#include "codefile/interchange.h"
 #include "codefile/runtime_entries.h"
 #include "monitor/disassembler.h"
 #include "pascal/pascal.h"
@@ -33,7 +37,10 @@ void Usage() {
       "usage: tukoc asm FILE.KTF\n"
       "       tukoc pascal FILE.KTF\n"
       "       tukoc basic FILE.KTF\n"
-      "       tukoc dis FILE.KBF [ADDR [COUNT]]\n",
+      "       tukoc dis FILE.KBF [ADDR [COUNT]]\n"
+      "       tukoc srec FILE.KBF [OUT]\n"
+      "       tukoc ihex FILE.KBF [OUT]\n"
+      "       tukoc kbf FILE.S19|FILE.HEX [OUT.KBF]\n",
       stderr);
 }
 
@@ -188,6 +195,69 @@ int Disassemble(const char* name, const char* addressArg, const char* countArg) 
   return ExitOk;
 }
 
+// The name with its extension replaced, or given one when it has none.
+std::string WithExtension(const std::string& name, const char* extension) {
+  size_t slash = name.find_last_of("/\\"), dot = name.rfind('.');
+  bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasDot ? name.substr(0, dot) : name) + extension;
+}
+
+void Report(const std::string& out, const CodeImage& image) {
+  std::printf("%s: %zu Bytes ab $%04X\n", out.c_str(), image.bytes.size(),
+              unsigned(image.LoadAddress));
+}
+
+// tukoc srec / ihex: the header's count of a code file's bytes at its load address.
+int ExportCode(const char* name, const char* outName, bool srec) {
+  CodeBuffer buffer;
+  CodeImage image;
+  std::string error;
+  if (!ReadCodeFile(buffer, ResolvePath(name), name, error) ||
+      !ImageOfCodeFile(buffer, image, error)) {
+    std::fprintf(stderr, "tukoc: %s: %s\n", name, Cp437ToUtf8(error).c_str());
+    return ExitUsage;
+  }
+  std::string text = srec ? SRecordText(image) : IntelHexText(image);
+  std::string out = outName ? outName : WithExtension(name, srec ? ".S19" : ".HEX");
+  if (!WriteFileAtomic(ResolvePath(out), std::vector<uint8_t>(text.begin(), text.end()))) {
+    std::fprintf(stderr, "tukoc: %s kann nicht geschrieben werden\n", out.c_str());
+    return ExitUsage;
+  }
+  Report(out, image);
+  return ExitOk;
+}
+
+// tukoc kbf: S-records or Intel HEX as a code file; an error names the line as a
+// compiler's does, and no file is written.
+int ImportCode(const char* name, const char* outName) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(ResolvePath(name), bytes)) {
+    std::fprintf(stderr, "tukoc: Datei %s existiert nicht\n", name);
+    return ExitUsage;
+  }
+  CodeImage image;
+  std::vector<std::string> notes;
+  InterchangeError error;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!ReadInterchange(text, image, notes, error)) {
+    if (error.line > 0) std::fprintf(stderr, "%s:%d: ", name, error.line);
+    else std::fprintf(stderr, "%s: ", name);
+    std::fprintf(stderr, "%s\n", Cp437ToUtf8(error.message).c_str());
+    return ExitUsage;
+  }
+  CodeBuffer buffer;
+  CodeBufferOfImage(image, buffer);
+  std::string out = outName ? outName : WithExtension(name, ".KBF");
+  std::string writeError;
+  if (!WriteCodeFile(buffer, ResolvePath(out), writeError)) {
+    std::fprintf(stderr, "tukoc: %s: %s\n", out.c_str(), Cp437ToUtf8(writeError).c_str());
+    return ExitUsage;
+  }
+  for (const std::string& note : notes) std::printf("%s\n", Cp437ToUtf8(note).c_str());
+  Report(out, image);
+  return ExitOk;
+}
+
 }  // namespace
 }  // namespace tuko
 
@@ -227,6 +297,15 @@ int main(int argc, char** argv) {
       return ExitUsage;
     }
     return Disassemble(argv[2], argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
+  }
+  if (command == "srec" || command == "ihex" || command == "kbf") {
+    if (argc < 3 || argc > 4) {
+      Usage();
+      return ExitUsage;
+    }
+    const char* out = argc > 3 ? argv[3] : nullptr;
+    if (command == "kbf") return ImportCode(argv[2], out);
+    return ExportCode(argv[2], out, command == "srec");
   }
   Usage();
   return ExitUsage;
