@@ -19,6 +19,13 @@ void ScreenConsole::EraseLast() {
   screen_.GotoXY(col, row);
 }
 
+void ScreenConsole::LineFeed() {
+  // WriteLn scrolls at the bottom row; the column is kept as a line feed keeps it.
+  const int col = screen_.WhereX();
+  screen_.WriteLn();
+  screen_.GotoXY(col, screen_.WhereY());
+}
+
 void ScreenConsole::PlaceCursor(int col, int row) {
   // A program's row and column beyond the screen stay at its edge.
   screen_.GotoXY(std::clamp(col, 1, ScreenCols), std::clamp(row, 1, ScreenRows));

@@ -15,6 +15,11 @@ class Console {
   // Code page 437 text at the cursor.
   virtual void Write(std::string_view text) = 0;
   virtual void LineEnd() = 0;
+  // A program's carriage return (13) and line feed (10). On a screen the first goes to
+  // column 1 and the second one row down in the same column; a text stream has only
+  // line ends.
+  virtual void CarriageReturn() {}
+  virtual void LineFeed() { LineEnd(); }
   // Backspace, blank, backspace: the character before the cursor goes.
   virtual void EraseLast() = 0;
   virtual void ClearScreen() = 0;
@@ -37,6 +42,8 @@ class ScreenConsole : public Console {
   explicit ScreenConsole(Screen& screen) : screen_(screen) {}
   void Write(std::string_view text) override { screen_.Write(text); }
   void LineEnd() override { screen_.WriteLn(); }
+  void CarriageReturn() override { screen_.GotoXY(1, screen_.WhereY()); }
+  void LineFeed() override;
   void EraseLast() override;
   void ClearScreen() override { screen_.ClrScr(); }
   void PlaceCursor(int col, int row) override;

@@ -20,11 +20,18 @@ const char* const InterruptNames[] = {
     "TOC3", "TOC2", "TOC1", "TIC3", "TIC2", "TIC1", "RTI", "externer IRQ", "SWI",
 };
 
-// The program shows a character: 8 erases the last one, 12 clears the screen.
+// The program shows a character: 8 erases the last one, 12 clears the screen; the bell,
+// carriage return and line feed act as they do on the PC's screen, so a program's CR LF
+// starts a new line instead of showing two glyphs.
 void ShowCharacter(MonitorState& s, uint8_t byte) {
-  if (byte == 8) s.console.EraseLast();
-  else if (byte == 12) s.console.ClearScreen();
-  else s.console.Write(std::string(1, char(byte)));
+  switch (byte) {
+    case 7: s.console.Bell(); break;
+    case 8: s.console.EraseLast(); break;
+    case 10: s.console.LineFeed(); break;
+    case 12: s.console.ClearScreen(); break;
+    case 13: s.console.CarriageReturn(); break;
+    default: s.console.Write(std::string(1, char(byte)));
+  }
 }
 
 // A byte of the request, echoed.

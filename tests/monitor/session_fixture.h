@@ -25,6 +25,8 @@ class ScriptConsole : public Console {
 
   void Write(std::string_view text) override { transcript += text; }
   void LineEnd() override { transcript += '\n'; }
+  void CarriageReturn() override { transcript += "<CR>"; }
+  void LineFeed() override { transcript += "<LF>"; }
   void EraseLast() override { transcript += '\b'; }
   void ClearScreen() override { transcript += "<CLS>"; }
   void PlaceCursor(int col, int row) override {

@@ -228,6 +228,44 @@ TEST_F(SessionTest, HostSessionAfterStartEndsWithTheProgram) {
   EXPECT_FALSE(port.failed);
 }
 
+// A program's bell, carriage return and line feed act on the screen; other control
+// codes are shown as characters.
+TEST_F(SessionTest, HostSessionActsOnBellCarriageReturnAndLineFeed) {
+  Poke(0xA000, {0x01, 'O', 0x01, 13, 0x01, 10, 0x01, 'K', 0x01, 7, 0x01, 27, 0x39});
+  Boot();
+  SerialReceiveByte(port);  // the monitor's first report
+  SerialSendByte(port, 0x00);
+  SerialSendWord(port, 0xA000);
+  SerialSendByte(port, 0x06);
+  SessionResult r = HostSession(port, console);
+  EXPECT_TRUE(r.ProgramEnded);
+  EXPECT_EQ(console.transcript, "O<CR><LF>K\a\x1B");
+}
+
+// On TUKO's screen a carriage return goes to column 1 of its row and a line feed one row
+// down in the same column, scrolling at the bottom.
+TEST(ScreenConsoleTest, CarriageReturnAndLineFeedMoveTheCursorAsOnThePc) {
+  MemoryBackend keys;
+  Screen screen(keys);
+  ScreenConsole console(screen);
+  console.PlaceCursor(1, 3);
+  console.Write("AB");
+  console.CarriageReturn();
+  console.LineFeed();
+  console.Write("C");
+  console.LineFeed();
+  console.Write("D");
+  EXPECT_EQ(screen.RowText(3).substr(0, 3), "AB ");
+  EXPECT_EQ(screen.RowText(4).substr(0, 2), "C ");
+  EXPECT_EQ(screen.RowText(5).substr(0, 3), " D ");
+  console.PlaceCursor(5, 25);
+  console.Write("E");
+  console.LineFeed();
+  console.Write("F");
+  EXPECT_EQ(screen.RowText(24).substr(4, 1), "E");
+  EXPECT_EQ(screen.RowText(25).substr(0, 7), "     F ");
+}
+
 TEST_F(SessionTest, HostSessionWaitsForABreakpointsMonitorThenQuit) {
   Poke(0xA000, {0x4B, 0x01, 0x39});
   Boot();
