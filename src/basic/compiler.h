@@ -136,6 +136,8 @@ struct Nesting {
 void Room(BasicCompiler& c, int bytes);
 void SkipEepromWindow(BasicCompiler& c);
 void StatementStart(BasicCompiler& c);
+// Reports a program whose code and DATA area would run past $FFFF.
+void CheckCodeFits(BasicCompiler& c);
 void Byte(BasicCompiler& c, uint8_t byte);
 void Word(BasicCompiler& c, uint16_t word);
 void Bytes(BasicCompiler& c, std::initializer_list<uint8_t> bytes);

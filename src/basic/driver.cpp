@@ -60,6 +60,7 @@ void PlaceDataArea(BasicCompiler& c, const CodeMark* dataAddress) {
     const int n = b == c.data.last ? c.data.FillIndex : CodeBlockSize;
     for (int i = 0; i < n; ++i) Byte(c, b->data[i]);
   }
+  CheckCodeFits(c);
 }
 
 namespace {
@@ -69,6 +70,7 @@ void BasicBody(BasicCompiler& c) {
   NextChar(c.source);
   Next(c);
   while (Token(c) != BasTextEnd && NoError(c)) BasicStatement(c);
+  CheckCodeFits(c);
 }
 
 // The program between its frame: the caller's stack pointer kept, every variable
@@ -167,6 +169,7 @@ bool CompileBasicBody(const std::string& path, const RuntimeEntries& entries, ui
   BasicCompiler c(source, code, entries);
   c.LocationCounter = start;
   BasicBody(c);
+  if (source.NoError) PlaceDataArea(c, nullptr);
   CloseSource(source);
   report.VariableCounter = c.VariableCounter;
   if (!source.NoError) {
@@ -174,7 +177,6 @@ bool CompileBasicBody(const std::string& path, const RuntimeEntries& entries, ui
     report.errorLine = source.ErrorLine;
     return false;
   }
-  PlaceDataArea(c, nullptr);
   bool ok = true;
   ResolveFixups(c.names, c.fixups, code, report.messages.line[4], ok);
   report.ok = ok;

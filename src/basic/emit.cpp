@@ -41,7 +41,13 @@ void Room(BasicCompiler& c, int bytes) {
   if (lc < EepromFirst && lc + uint32_t(bytes) > LastJumpPlace) SkipEepromWindow(c);
 }
 
+void CheckCodeFits(BasicCompiler& c) {
+  // Code past $FFFF would wrap round onto the board's RAM at $0000.
+  if (c.code.ByteCount > 0x10000u - c.code.LoadAddress) Error(c, "Programm zu gro\xE1");
+}
+
 void StatementStart(BasicCompiler& c) {
+  CheckCodeFits(c);
   const uint32_t lc = c.LocationCounter;
   if (lc >= StatementSkipFrom && lc <= LastJumpPlace) SkipEepromWindow(c);
 }

@@ -120,6 +120,27 @@ TEST(Errors, ThirtyThreeLabelsOfOnGosubAreRefused) {
   EXPECT_EQ(r.message, "h\x94" "chstens 32 Labels erlaubt");
 }
 
+// Code that would run past $FFFF is refused, not wrapped round onto $0000. LET A% = 1
+// is six bytes (LDX #1, STX $1404), so two of them fill $FFF4-$FFFF exactly.
+TEST(Errors, CodePastFFFFIsRefused) {
+  Compiled r;
+  CompileBody(Lines({"A% = 1", "A% = 1"}), r, 0xFFF4);
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.bytes, "CE 00 01 FF 14 04 CE 00 01 FF 14 04");
+
+  CompileBody(Lines({"A% = 1", "A% = 1", "A% = 1", "B% = 2"}), r, 0xFFF4);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "Programm zu gro\xE1");
+  EXPECT_EQ(r.errorLine, 3);  // the line that ran over
+
+  CompileBody(Lines({"A% = 1", "A% = 1", "A% = 1"}), r, 0xFFF4);
+  EXPECT_FALSE(r.ok) << "the last statement runs over";
+  EXPECT_EQ(r.message, "Programm zu gro\xE1");
+
+  CompileBody(Lines({"A% = 1", "DATA 1, 2"}), r, 0xFFF4);
+  EXPECT_FALSE(r.ok) << "the DATA area runs over";
+}
+
 // Deep nesting gives a message of the compiler's own instead of running out of stack.
 TEST(Errors, TenThousandLevelsOfNestingAreRefused) {
   const int n = 10000;
