@@ -74,8 +74,9 @@ int Screen::Fetch(int timeoutMs) {
   peeked_ = KeyNone;
   if (key == KeyNone) {
     backend_.Present(*this);
-    key = backend_.NextKey(*this, timeoutMs);
+    key = NextShownKey(timeoutMs);
   }
+  if (key == KeyNone) return KeyNone;
   if (key >= KeyExtended) {
     pendingScan_ = key - KeyExtended;
     return 0;
@@ -85,7 +86,29 @@ int Screen::Fetch(int timeoutMs) {
 
 int Screen::ReadKey() { return Fetch(-1); }
 
+// Keys typed while the terminal is too small to show the screen are held back, so that
+// nothing happens the user cannot see; they come once it is large enough again.
+int Screen::NextShownKey(int timeoutMs) {
+  constexpr size_t HeldMax = 64;  // beyond this a key typed blind is dropped
+  for (;;) {
+    if (!held_.empty() && !backend_.TooSmall()) {
+      int key = held_.front();
+      held_.pop_front();
+      return key;
+    }
+    int key = backend_.NextKey(*this, timeoutMs);
+    if (key != KeyNone) {
+      if (!backend_.TooSmall() && held_.empty()) return key;
+      if (held_.size() < HeldMax) held_.push_back(key);
+      continue;
+    }
+    // Nothing came in time, or the size changed; a wait without time-out goes on.
+    if (timeoutMs >= 0 && (held_.empty() || backend_.TooSmall())) return KeyNone;
+  }
+}
+
 void Screen::DropTypeAhead() {
+  held_.clear();
   pendingScan_ = peeked_ = KeyNone;
   backend_.DropTypeAhead();
 }
@@ -95,7 +118,7 @@ int Screen::ReadKeyTimeout(int timeoutMs) { return Fetch(timeoutMs); }
 bool Screen::KeyPressed() {
   if (pendingScan_ != KeyNone || peeked_ != KeyNone) return true;
   backend_.Present(*this);
-  peeked_ = backend_.NextKey(*this, 0);  // kept for the next ReadKey
+  peeked_ = NextShownKey(0);  // kept for the next ReadKey
   return peeked_ != KeyNone;
 }
 
@@ -152,6 +175,11 @@ void MemoryBackend::Press(int scan) { keys_.push_back({KeyExtended + scan, false
 void MemoryBackend::AnswerPress(int scan) { keys_.push_back({KeyExtended + scan, true}); }
 
 int MemoryBackend::NextKey(const Screen&, int timeoutMs) {
+  if (!keys_.empty() && keys_.front().key == KeyNone) {
+    SetSize(keys_.front().cols, keys_.front().rows);
+    keys_.pop_front();
+    return KeyNone;
+  }
   bool none = keys_.empty() || (keys_.front().whenAsked && timeoutMs >= 0);
   if (none) {
     if (timeoutMs < 0) throw ScriptEnded();
@@ -164,7 +192,7 @@ int MemoryBackend::NextKey(const Screen&, int timeoutMs) {
 }
 
 void MemoryBackend::DropTypeAhead() {
-  while (!keys_.empty() && !keys_.front().whenAsked) {
+  while (!keys_.empty() && !keys_.front().whenAsked && keys_.front().key != KeyNone) {
     keys_.pop_front();
     ++dropped;
   }

@@ -34,8 +34,11 @@ class ScreenBackend {
   virtual ~ScreenBackend() = default;
   // Show the grid and the cursor.
   virtual void Present(const Screen& screen) = 0;
-  // Wait up to timeoutMs (negative: for ever) for a key; KeyNone when none came.
+  // Wait up to timeoutMs (negative: for ever) for a key; KeyNone when none came, or
+  // when the terminal changed its size (which ends any wait).
   virtual int NextKey(const Screen& screen, int timeoutMs) = 0;
+  // The terminal is too small to show the 80x25 screen.
+  virtual bool TooSmall() const { return false; }
   virtual void Bell() = 0;
   // A millisecond pause of the screen library.
   virtual void Pause(int ms) = 0;
@@ -92,6 +95,7 @@ class Screen {
  private:
   void Scroll();
   int Fetch(int timeoutMs);
+  int NextShownKey(int timeoutMs);
 
   ScreenBackend& backend_;
   Cell cells_[ScreenRows][ScreenCols];
@@ -100,6 +104,7 @@ class Screen {
   bool bright_ = false;
   int pendingScan_ = KeyNone;  // second half of an extended key
   int peeked_ = KeyNone;       // a key KeyPressed has seen and ReadKey will deliver
+  std::deque<int> held_;       // keys typed while the terminal was too small
 };
 
 // Scan codes of the keys TUKO reads, as the PC delivers them after a zero.
@@ -126,6 +131,10 @@ class MemoryBackend : public ScreenBackend {
   void Type(std::string_view chars);  // plain characters, code page 437
   void Press(int scan);               // an extended key
   void Key(int key) { keys_.push_back({key, false}); }
+  // The terminal's size: at once, or as a step of the script (as a resize comes).
+  void SetSize(int cols, int rows) { cols_ = cols, rows_ = rows; }
+  void Resize(int cols, int rows) { keys_.push_back({KeyNone, false, cols, rows}); }
+  bool TooSmall() const override { return cols_ < ScreenCols || rows_ < ScreenRows; }
   // Keys the user presses once the program waits for one: only a read without time-out
   // takes them; polls and timed reads do not see them, and DropTypeAhead keeps them.
   void Answer(std::string_view chars);
@@ -147,10 +156,12 @@ class MemoryBackend : public ScreenBackend {
 
  private:
   struct ScriptKey {
-    int key;
+    int key;  // KeyNone: a resize to cols x rows
     bool whenAsked;
+    int cols = 0, rows = 0;
   };
   std::deque<ScriptKey> keys_;
+  int cols_ = ScreenCols, rows_ = ScreenRows;
 };
 
 // Standard input and output are a terminal, as the terminal back end needs.

@@ -97,7 +97,7 @@ class TerminalBackend : public ScreenBackend {
           valid_ = false;
           clear();
           Present(screen);
-          continue;
+          return KeyNone;  // the screen may hand on keys it held while too small
         }
         int key = Decode(int(ch));
         if (key != KeyNone) return key;
@@ -110,6 +110,7 @@ class TerminalBackend : public ScreenBackend {
   }
 
   void DropTypeAhead() override { flushinp(); }
+  bool TooSmall() const override { return LINES < ScreenRows || COLS < ScreenCols; }
 
   void Bell() override { beep(); }
 

@@ -7,9 +7,13 @@
 //   tukoc srec   FILE.KBF [OUT]        the code as S-records (default FILE.S19)
 //   tukoc ihex   FILE.KBF [OUT]        the code as Intel HEX (default FILE.HEX)
 //   tukoc kbf    FILE.S19|FILE.HEX [OUT.KBF]   S-records or Intel HEX as a code file
+//   tukoc --help
 //
-// Exit code 0 on success, 1 on a translation error, 2 on a usage or file error.
+// A source named without an extension is looked for with .KTF (pascal also .PAS).
+// Diagnostics go to standard error, the success line to standard output. Exit code 0 on
+// success, 1 on a translation error, 2 on a usage or file error.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +36,7 @@ namespace {
 
 constexpr int ExitOk = 0, ExitTranslation = 1, ExitUsage = 2;
 
-void Usage() {
+void Usage(FILE* out = stderr) {
   std::fputs(
       "usage: tukoc asm FILE.KTF\n"
       "       tukoc pascal FILE.KTF\n"
@@ -40,13 +44,14 @@ void Usage() {
       "       tukoc dis FILE.KBF [ADDR [COUNT]]\n"
       "       tukoc srec FILE.KBF [OUT]\n"
       "       tukoc ihex FILE.KBF [OUT]\n"
-      "       tukoc kbf FILE.S19|FILE.HEX [OUT.KBF]\n",
-      stderr);
+      "       tukoc kbf FILE.S19|FILE.HEX [OUT.KBF]\n"
+      "exit code: 0 done, 1 translation error, 2 usage or file error\n",
+      out);
 }
 
-void PrintMessages(const MessageLines& lines) {
+void PrintMessages(const MessageLines& lines, FILE* out) {
   for (const std::string& line : lines.line)
-    if (!line.empty()) std::printf("%s\n", Cp437ToUtf8(line).c_str());
+    if (!line.empty()) std::fprintf(out, "%s\n", Cp437ToUtf8(line).c_str());
 }
 
 // The delay count is only used on the serial line; tukoc does not measure it.
@@ -62,11 +67,23 @@ void Configure(BoardConfig& config) {
   ThePrinter().SetTarget(config.PrinterPath);
 }
 
-// The chosen source text: the name as TUKO shows it (upper case) and the real path.
-bool ChooseSource(const char* name, FileSelection& files) {
+// The chosen source text: the name as TUKO shows it (upper case) and the real path. A
+// name without an extension is tried as written, then with each of `extensions`.
+bool ChooseSource(const char* given, FileSelection& files,
+                  std::initializer_list<const char*> extensions = {".KTF"}) {
+  std::string name = given;
   std::string path = ResolvePath(name);
+  size_t slash = name.find_last_of("/\\");
+  bool bare = name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos;
+  for (const char* extension : extensions) {
+    if (IsRegularFile(path) || !bare) break;
+    if (IsRegularFile(ResolvePath(name + extension))) {
+      name += extension;
+      path = ResolvePath(name);
+    }
+  }
   if (!IsRegularFile(path)) {
-    std::fprintf(stderr, "tukoc: Datei %s existiert nicht\n", name);
+    std::fprintf(stderr, "tukoc: Datei %s existiert nicht\n", given);
     return false;
   }
   files.TextName = Cut(UpperCase(name), FileNameMax);
@@ -111,13 +128,13 @@ int Translate(const char* name, Translator translate) {
   report.WarningsToMessages = true;
   bool ok = translate(screen, files, lines, config, report);
   if (!ok && report.ErrorFileLine > 0) {
-    std::printf("%s:%d: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(), report.ErrorFileLine,
-                Cp437ToUtf8(report.ErrorMessage).c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(),
+                 report.ErrorFileLine, Cp437ToUtf8(report.ErrorMessage).c_str());
   } else if (!ok) {
-    std::printf("%s: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(),
-                Cp437ToUtf8(report.ErrorMessage).c_str());
+    std::fprintf(stderr, "%s: %s\n", Cp437ToUtf8(report.ErrorPath).c_str(),
+                 Cp437ToUtf8(report.ErrorMessage).c_str());
   }
-  PrintMessages(lines);
+  PrintMessages(lines, ok ? stdout : stderr);
   if (ok) return ExitOk;
   return report.FileError ? ExitUsage : ExitTranslation;
 }
@@ -270,6 +287,10 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
   std::string_view command = argv[1];
+  if (command == "--help" || command == "-h") {
+    Usage(stdout);
+    return ExitOk;
+  }
   if (command == "asm") {
     if (argc != 3) {
       Usage();

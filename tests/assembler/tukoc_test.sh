@@ -13,16 +13,24 @@ out=$("$BIN/tukoc" asm GOOD.KTF) || fail "good source: exit $?"
 [ -f GOOD.KBF ] || fail "no GOOD.KBF"
 cp GOOD.KBF before.kbf
 
+# Without its extension the source is found as .KTF; the success line goes to standard
+# output, nothing to standard error.
+out=$("$BIN/tukoc" asm GOOD 2> err) || fail "GOOD without extension: exit $?"
+[ "$out" = "0 Fehler   Codedatei mit 2 Bytes erzeugt" ] || fail "GOOD said: $out"
+[ ! -s err ] || fail "standard error on success: $(cat err)"
+
 printf 'ORG $8000\r\nNOP\r\nLDAA 5,Z\r\n' > GOOD.KTF
-set +e; out=$("$BIN/tukoc" asm GOOD.KTF); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" asm GOOD.KTF 2>&1 > stdout); rc=$?; set -e
 [ $rc = 1 ] || fail "error source: exit $rc"
+[ ! -s stdout ] || fail "diagnostics on standard output: $(cat stdout)"
 [ "$(echo "$out" | head -1)" = "$WORK/GOOD.KTF:3: Indizierung falsch" ] || fail "first line: $out"
 echo "$out" | grep -qx "Fehler in Zeile : 3" || fail "no message lines: $out"
 cmp -s GOOD.KBF before.kbf || fail "the old code file was changed"
 
-# Assembles a source that must fail: exit 1, and EXPECTED as the first line printed.
+# Assembles a source that must fail: exit 1, and EXPECTED as the first line on standard
+# error.
 fails_with() {  # SOURCE EXPECTED WHAT
-  set +e; out=$("$BIN/tukoc" asm "$1"); rc=$?; set -e
+  set +e; out=$("$BIN/tukoc" asm "$1" 2>&1 > /dev/null); rc=$?; set -e
   [ $rc = 1 ] || fail "$3: exit $rc"
   [ "$(echo "$out" | head -1)" = "$2" ] || fail "$3: $out"
 }
@@ -47,11 +55,15 @@ printf 'ORG $B600\r\nNOP\r\n' > EE.KTF
 out=$("$BIN/tukoc" asm EE.KTF) || fail "eeprom: exit $?"
 echo "$out" | grep -q "Warnung: Code im EEPROM-Bereich" || fail "no warning: $out"
 printf 'NOP\r\nORG 0\r\n' > BACK.KTF
-set +e; out=$("$BIN/tukoc" asm BACK.KTF); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" asm BACK.KTF 2>&1); rc=$?; set -e
 [ $rc = 1 ] || fail "org backwards: exit $rc"
 echo "$out" | grep -q "ORG rückwärts nicht erlaubt" || fail "no UTF-8 message: $out"
 
+out=$("$BIN/tukoc" --help) || fail "--help: exit $?"
+echo "$out" | grep -q "^usage: tukoc asm FILE.KTF" || fail "--help said: $out"
+
 set +e
+"$BIN/tukoc" asm NOSUCH > /dev/null 2>&1; [ $? = 2 ] || fail "missing file without extension"
 "$BIN/tukoc" asm NOSUCH.KTF > /dev/null 2>&1; [ $? = 2 ] || fail "missing file"
 "$BIN/tukoc" > /dev/null 2>&1; [ $? = 2 ] || fail "no arguments"
 "$BIN/tukoc" asm GOOD.KTF extra > /dev/null 2>&1; [ $? = 2 ] || fail "too many arguments"

@@ -70,6 +70,32 @@ TEST_F(ScreenTest, DropTypeAheadKeepsOnlyKeysPressedLater) {
   EXPECT_TRUE(keys.ScriptDone());
 }
 
+// While the terminal is too small, keys are held back: neither a poll nor a read sees
+// them. Once it is large enough they come, in order, before later ones.
+TEST_F(ScreenTest, KeysWaitWhileTheTerminalIsTooSmall) {
+  keys.SetSize(60, 20);
+  keys.Type("q");
+  keys.Press(Scan::F1);
+  EXPECT_FALSE(screen.KeyPressed());
+  EXPECT_EQ(screen.ReadKeyTimeout(10), KeyNone);
+  EXPECT_THROW(screen.ReadKey(), MemoryBackend::ScriptEnded);  // it would wait
+  keys.Resize(80, 25);
+  keys.Type("x");
+  EXPECT_EQ(screen.ReadKey(), 'q');
+  EXPECT_EQ(screen.ReadKey(), 0);
+  EXPECT_EQ(screen.ReadKey(), Scan::F1);
+  EXPECT_EQ(screen.ReadKey(), 'x');
+  // Smaller again: a key typed meanwhile comes with the next resize only.
+  keys.Resize(80, 24);
+  keys.Type("y");
+  keys.Resize(81, 30);
+  keys.Type("z");
+  EXPECT_EQ(screen.ReadKey(), 'y');
+  EXPECT_EQ(keys.ScriptDone(), false);  // "z" is still to come: "y" came at the resize
+  EXPECT_EQ(screen.ReadKey(), 'z');
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
 TEST_F(ScreenTest, ReadLineEchoesAndHonoursBackspace) {
   keys.Type("abx\bc\r");
   screen.GotoXY(5, 3);

@@ -134,6 +134,21 @@ TEST_F(MenuTest, QuitLeavesTheCursorAtRow18) {
   EXPECT_EQ(screen.WhereY(), 18);
 }
 
+// On a terminal of 60x20 a key is not acted on unseen: Q quits only once the terminal
+// has grown to 80x25.
+TEST_F(MenuTest, KeysWaitForATerminalLargeEnough) {
+  dir.Write("TUKOINFO.KTF", "");
+  session.programDir = dir.Dir();
+  session.calibrate = Fixed18;
+  keys.SetSize(60, 20);
+  keys.Type("q");
+  EXPECT_THROW(RunTuko(session), MemoryBackend::ScriptEnded);
+  EXPECT_FALSE(session.quit);
+  keys.Resize(80, 25);
+  RunTuko(session);
+  EXPECT_TRUE(session.quit);
+}
+
 TEST_F(MenuTest, EditingTukoinfoWithAnExternalEditorTakesEffectAtOnce) {
   dir.Write("editor.sh", "#!/bin/sh\nprintf 'COM = 3\\r\\nRUNTIME = $9000\\r\\n' >> \"$1\"\n");
   chmod(dir.Path("editor.sh").c_str(), 0755);

@@ -2,7 +2,12 @@
 // prints. The board runs paced by the wall clock, since the program at the other end
 // times out in real time. Opening the port resets the board into bootstrap mode, as a
 // reset before each board action does; memory stays for the run. On standard input a
-// line "r" resets into bootstrap mode, "n" into normal mode (start through $FFFE).
+// line "r" resets into bootstrap mode, "n" into normal mode (start through $FFFE); each
+// line is answered with one line on standard output.
+//
+//   --link PATH   PATH becomes a symbolic link to the pty (replacing one there), so the
+//                 configuration can name PORT = PATH once; removed again on exit
+//   --verbose     resets, rate changes and the bytes on the line go to standard error
 //
 // With --run FILE.KBF it runs headless instead: the board boots with TUKO's own board
 // system (the KBF files beside this program), the code file is loaded and started with
@@ -14,6 +19,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +40,45 @@ void OnSignal(int) { stopRequested = 1; }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tuko-board [--crystal HZ] [--memory RAM|EEPR256|EEPR256S]\n"
+               "usage: tuko-board [--crystal HZ] [--memory RAM|EEPR256|EEPR256S] [--link PATH]\n"
+               "                  [--verbose]\n"
                "       tuko-board [--crystal HZ] --run FILE.KBF [--max-seconds N]\n");
   return 2;
+}
+
+bool verbose = false;
+
+// The bytes of one read or write on the line, in hex, for --verbose.
+void LogBytes(const char* direction, const uint8_t* bytes, size_t n) {
+  if (!verbose || n == 0) return;
+  std::string line = direction;
+  char hex[4];
+  for (size_t i = 0; i < n; i++) {
+    std::snprintf(hex, sizeof hex, " %02x", bytes[i]);
+    line += hex;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Log(const char* what) {
+  if (verbose) std::fprintf(stderr, "%s\n", what);
+}
+
+// A command line from standard input: carried out, and answered with one line.
+void RunCommand(Board& board, const std::string& command) {
+  if (command == "r") {
+    ResetBoard(board, true);
+    Log("reset: bootstrap mode (command)");
+    std::printf("reset: bootstrap mode\n");
+  } else if (command == "n") {
+    ResetBoard(board, false);
+    Log("reset: normal mode (command)");
+    std::printf("reset: normal mode\n");
+  } else {
+    std::printf("unknown command \"%s\" (r: reset into bootstrap mode, n: into normal mode)\n",
+                command.c_str());
+  }
+  std::fflush(stdout);
 }
 
 double Seconds() {
@@ -50,6 +92,7 @@ int main(int argc, char** argv) {
   BoardSetup setup;
   std::string runFile;
   double maxSeconds = 10;
+  std::string link;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "--run" && i + 1 < argc) {
@@ -66,6 +109,10 @@ int main(int argc, char** argv) {
       if (setup.memoryKind != "RAM" && setup.memoryKind != "EEPR256" &&
           setup.memoryKind != "EEPR256S")
         return Usage();
+    } else if (arg == "--link" && i + 1 < argc) {
+      link = argv[++i];
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else {
       return Usage();
     }
@@ -82,8 +129,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tuko-board: %s\n", error.c_str());
     return 1;
   }
+  if (!link.empty()) {
+    unlink(link.c_str());
+    if (symlink(path.c_str(), link.c_str()) != 0) {
+      std::fprintf(stderr, "tuko-board: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+      close(master);
+      return 1;
+    }
+  }
   static Board board;
   InitBoard(board, setup);
+  Log("power on: bootstrap mode");
   std::printf("%s\n", path.c_str());
   std::fflush(stdout);
 
@@ -95,32 +151,45 @@ int main(int argc, char** argv) {
   double wallOffset = 0;  // emulated seconds skipped while nobody was connected
   bool hungUp = PtyHungUp(master);
   bool stdinOpen = true;
+  std::string command;  // the standard-input line read so far
   double rate = 0;
   while (!stopRequested) {
     pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     poll(fds, stdinOpen ? 2 : 1, 1);
 
     if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
-      char line[64];
-      ssize_t n = read(STDIN_FILENO, line, sizeof line);
+      char chunk[256];
+      ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
       if (n <= 0) break;  // standard input closed: end
-      if (line[0] == 'r') ResetBoard(board, true);
-      if (line[0] == 'n') ResetBoard(board, false);
+      for (ssize_t i = 0; i < n; i++) {
+        if (chunk[i] != '\n') {
+          if (command.size() < 64) command += chunk[i];
+          continue;
+        }
+        if (!command.empty() && command.back() == '\r') command.pop_back();
+        if (!command.empty()) RunCommand(board, command);
+        command.clear();
+      }
     }
 
     bool nowHungUp = (fds[0].revents & POLLHUP) != 0;
-    if (hungUp && !nowHungUp) ResetBoard(board, true);  // the port was opened
+    if (hungUp && !nowHungUp) {  // the port was opened
+      ResetBoard(board, true);
+      Log("reset: bootstrap mode (port opened)");
+    }
     hungUp = nowHungUp;
 
     double r = PtyBitRate(master);
     if (r > 0 && r != rate) {
       rate = r;
       HostSetRate(board, rate);
+      if (verbose) std::fprintf(stderr, "rate: %.0f baud\n", rate);
     }
     if (fds[0].revents & POLLIN) {
       uint8_t buf[256];
       ssize_t n = read(master, buf, sizeof buf);
       for (ssize_t i = 0; i < n; i++) HostSend(board, buf[i]);
+      if (n > 0) LogBytes("pc->board", buf, size_t(n));
     }
 
     // Keep emulated time with the wall clock; a gap (the host was stopped) is skipped.
@@ -131,13 +200,21 @@ int main(int argc, char** argv) {
     }
     if (target > double(board.cycles)) RunBoard(board, uint64_t(target), false);
 
-    while (!board.hostReceived.empty() && !hungUp) {
+    uint8_t sent[256];
+    size_t count = 0;
+    while (!board.hostReceived.empty() && !hungUp && count < sizeof sent) {
       uint8_t byte = board.hostReceived.front();
       if (write(master, &byte, 1) != 1) break;
       board.hostReceived.pop_front();
+      sent[count++] = byte;
     }
+    LogBytes("board->pc", sent, count);
     if (hungUp) board.hostReceived.clear();
   }
   close(master);
+  // The link goes with the board, unless something else has taken its place meanwhile.
+  char target[4096];
+  ssize_t n = link.empty() ? -1 : readlink(link.c_str(), target, sizeof target - 1);
+  if (n > 0 && std::string(target, size_t(n)) == path) unlink(link.c_str());
   return 0;
 }
