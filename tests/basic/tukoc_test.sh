@@ -21,19 +21,19 @@ out=$("$BIN/tukoc" basic EMPTY.KTF) || fail "empty: exit $?"
 grep -qx "26 Bytes Code erzeugt" <<< "$out" || fail "empty said: $out"
 
 printf 'A = 1\r\nFOR I%% = 1 TO 2\r\nNEXT J%%\r\n' > BAD.KTF
-set +e; out=$("$BIN/tukoc" basic BAD.KTF); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" basic BAD.KTF 2>&1); rc=$?; set -e  # diagnostics: standard error
 [ $rc = 1 ] || fail "error source: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/BAD.KTF:3: NEXT I% erwartet" ] || fail "first line: $out"
 grep -qx "Fehler in Zeile : 3" <<< "$out" || fail "no message lines: $out"
 [ ! -f BAD.KBF ] || fail "a code file after an error"
 
 printf 'GOTO 999\r\n' > UNDEF.KTF
-set +e; out=$("$BIN/tukoc" basic UNDEF.KTF); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" basic UNDEF.KTF 2>&1); rc=$?; set -e
 [ $rc = 1 ] || fail "undefined line: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/UNDEF.KTF: 999 nicht deklariert" ] || fail "undefined: $out"
 
 printf 'A$ = "gro\xe1"\r\nA%% = B$\r\n' > UML.KTF
-set +e; out=$("$BIN/tukoc" basic UML.KTF); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" basic UML.KTF 2>&1); rc=$?; set -e
 [ $rc = 1 ] || fail "umlaut source: exit $rc"
 grep -q 'groß' <<< "$out" || fail "no UTF-8 source line: $out"
 
