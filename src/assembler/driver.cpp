@@ -198,7 +198,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
                   AsmFileReport* report) {
   AsmFileReport local;
   AsmFileReport& rep = report ? *report : local;
-  lines.Set(3, "          Assembler: " + files.TextName);
+  lines.Set(3, NamedLine("          Assembler: ", files.TextName));
   ShowMessages(screen, lines);
 
   CodeBuffer code;
@@ -215,7 +215,7 @@ bool AssembleFile(Screen& screen, FileSelection& files, MessageLines& lines,
   std::string path = files.TextPath.empty() ? ResolvePath(files.TextName) : files.TextPath;
 
   if (!OpenSource(*source, path)) {
-    lines.Set(5, "Datei " + files.TextName + " existiert nicht");
+    lines.Set(5, NamedLine("Datei ", files.TextName, " existiert nicht"));
     files.CodeChosen = false;
     rep.Failed = rep.FileError = true;
     rep.ErrorPath = path;

@@ -101,7 +101,7 @@ bool CompileBasic(Screen& screen, FileSelection& files, MessageLines& lines,
                   BasicFileReport* report) {
   BasicFileReport local;
   BasicFileReport& rep = report ? *report : local;
-  lines.Set(3, "          Basic-Compiler: " + files.TextName);
+  lines.Set(3, NamedLine("          Basic-Compiler: ", files.TextName));
   ShowMessages(screen, lines);
 
   CodeBuffer code;

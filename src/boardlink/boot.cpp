@@ -94,17 +94,17 @@ bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, Messa
   // board as it was.
   CodeBuffer boot;
   if (!ReadBoardFile(screen, boot, ResolvePath(config.BootFile), config.BootFile)) {
-    lines.Set(5, "keine Datei " + config.BootFile + " auf Diskette gefunden");
+    lines.Set(5, NamedLine("keine Datei ", config.BootFile, " auf Diskette gefunden"));
     return false;
   }
   if (HeldBytes(boot) < BootBlockSize) {
-    lines.Set(5, "Datei " + config.BootFile + " enth\x84lt keinen Boot-Block (256 Bytes)");
+    lines.Set(5, NamedLine("Datei ", config.BootFile, " enth\x84lt keinen Boot-Block (256 Bytes)"));
     return false;
   }
   bool loadSystem = config.MemoryKind == "RAM";
   CodeBuffer system;
   if (loadSystem && !ReadBoardFile(screen, system, ResolvePath(config.SysFile), config.SysFile)) {
-    lines.Set(5, "keine Monitordatei " + config.SysFile + " vorhanden");
+    lines.Set(5, NamedLine("keine Monitordatei ", config.SysFile, " vorhanden"));
     return false;
   }
 
@@ -136,7 +136,7 @@ bool BootBoard(Screen& screen, BoardPort& port, const BoardConfig& config, Messa
 
   SerialFlushInput(port);
   if (loadSystem) {
-    lines.Set(3, "        Lade Monitor " + config.SysFile);
+    lines.Set(3, NamedLine("        Lade Monitor ", config.SysFile));
     ShowMessages(screen, lines);
     SendCodeBuffer(screen, port, system, true, true);
   } else {
@@ -155,7 +155,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
   CodeBuffer code;
   std::string path = files.CodePath.empty() ? ResolvePath(files.CodeName) : files.CodePath;
   if (!ReadBoardFile(screen, code, path, files.CodeName)) {
-    lines.Set(5, "Fehler beim Einlesen von " + files.CodeName);
+    lines.Set(5, NamedLine("Fehler beim Einlesen von ", files.CodeName));
     return;
   }
   BoardPort port;
@@ -166,7 +166,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
     BoardFailed(port, lines, 5, port.error);
     return;
   }
-  lines.Set(3, "       Lade " + files.CodeName);
+  lines.Set(3, NamedLine("       Lade ", files.CodeName));
   ShowMessages(screen, lines);
   if (!SendCodeBuffer(screen, port, code, false, true)) {
     BoardFailed(port, lines, 5, port.error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/frame.h"
 #include "platform/clock.h"
 
 namespace tuko {
@@ -19,7 +20,7 @@ constexpr int KeyEscape = 27;
 constexpr int KeyCheckMs = 50;
 
 void Lost(BoardPort& port) {
-  SerialFail(port, "Verbindung zum TUKO unterbrochen: " + port.path + " ist weg");
+  SerialFail(port, NamedLine("Verbindung zum TUKO unterbrochen: ", port.path, " ist weg"));
 }
 
 // Reads the keys pressed meanwhile: true when one was Esc. Other keys are dropped;

@@ -130,7 +130,7 @@ bool ReadCodeFile(CodeBuffer& buffer, const std::string& path, const std::string
                   std::string& error) {
   std::vector<uint8_t> file;
   if (!FileExists(path) || IsDirectory(path)) {
-    error = "File " + Cut(name, FileNameMax) + " nicht vorhanden";
+    error = NamedLine("File ", name, " nicht vorhanden");
     return false;
   }
   bool ok = ReadWholeFile(path, file);
@@ -149,7 +149,7 @@ bool ReadCodeFile(CodeBuffer& buffer, const std::string& path, const std::string
   size_t image = (records - 1) * KbfRecordSize;
   if (image > MaxImageBytes) {
     // More than the 68HC11 can address: no code file TUKO writes, and nothing to send.
-    error = "File " + Cut(name, FileNameMax) + " h\x84lt mehr als 64 KByte Code";
+    error = NamedLine("File ", name, " h\x84lt mehr als 64 KByte Code");
     return false;
   }
   buffer.LoadAddress = uint16_t(file[0] | file[1] << 8);
@@ -203,7 +203,7 @@ bool SaveCodeFile(Screen* screen, FileSelection& files, MessageLines& lines, Cod
   if (ownSource || !WriteCodeFile(buffer, path, error)) {
     // At the cursor, and in the message lines, where the next redraw keeps it in view.
     if (screen) PrintLine(*screen, error);
-    lines.Set(6, error + ": " + files.CodeName);
+    lines.Set(6, NamedLine(error + ": ", files.CodeName));
     files.CodeChosen = false;
     return false;
   }

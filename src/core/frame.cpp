@@ -64,7 +64,25 @@ void ProgressTick(Screen& screen) {
   screen.Flush();
 }
 
-void PrintLine(Screen& screen, std::string_view text) { screen.WriteLn(text); }
+void PrintLine(Screen& screen, std::string_view text) {
+  constexpr int First = 2, Last = 78;
+  int col = screen.WhereX();
+  if (col < First || col + int(text.size()) - 1 > Last) col = First;
+  screen.GotoXY(col, screen.WhereY());
+  screen.WriteLn(text.substr(0, size_t(Last - col + 1)));
+}
+
+std::string FitName(std::string_view name, size_t room) {
+  if (name.size() <= room) return std::string(name);
+  if (room <= 3) return std::string(name.substr(name.size() - room));
+  return "..." + std::string(name.substr(name.size() - (room - 3)));
+}
+
+std::string NamedLine(std::string_view before, std::string_view name, std::string_view after) {
+  size_t fixed = before.size() + after.size();
+  size_t room = fixed < MessageMax ? MessageMax - fixed : 0;
+  return std::string(before) + FitName(name, room) + std::string(after);
+}
 
 void WaitAnyKey(Screen& screen) {
   screen.GotoXY(1, 25);

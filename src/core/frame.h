@@ -1,6 +1,7 @@
 // The screen frame, the message box and the progress figure shared by all subsystems.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -18,8 +19,17 @@ void ShowMessages(Screen& screen, MessageLines& lines);
 // Moves the smiling face one step along its path inside the message box.
 void ProgressTick(Screen& screen);
 
-// Writes a text at the cursor and a line end.
+// Writes a text at the cursor and a line end, inside the frame's inner columns 2 to 78:
+// from column 2 when the cursor stands left of it or the text would not fit from the
+// cursor, cut at column 78.
 void PrintLine(Screen& screen, std::string_view text);
+
+// A file name shortened to `room` characters at its start ("..." and its end), so the
+// file's own name stays in view.
+std::string FitName(std::string_view name, size_t room);
+// A message line that names a file: the name shortened so that the whole line fits a
+// message line.
+std::string NamedLine(std::string_view before, std::string_view name, std::string_view after = {});
 
 // The waiting forms: "Taste ..." at column 1 row 25 and any key; after the prompt
 // "<RET> oder ESC zum Abbruch", only Return (true) or Esc (false); a one-key question

@@ -138,8 +138,7 @@ namespace {
 std::string StatusLine(const char* label, const std::string& name, bool chosen) {
   constexpr size_t Room = 77 - 8 - 1;  // columns 2 to 78, less "[Text : " and "]"
   if (!chosen) return std::string(label) + "<leer>]";
-  if (name.size() <= Room) return label + name + "]";
-  return label + ("..." + name.substr(name.size() - (Room - 3))) + "]";
+  return label + FitName(name, Room) + "]";
 }
 
 }  // namespace

@@ -212,5 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"HeaderOnly", KbfFile(0x9000, {}), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A code file in a deep directory: its own name stays in view in the message line, and
+// nothing is printed outside the frame's inner columns.
+TEST_F(RunFaultTest, AMissingFileInADeepDirectoryKeepsItsNameInView) {
+  files.CodeName = "E:\\" + std::string(40, 'D') + "\\" + std::string(40, 'E') + "\\WEG.KBF";
+  files.CodePath = dir.Path(std::string(40, 'D') + "/" + std::string(40, 'E') + "/WEG.KBF");
+  files.CodeChosen = true;
+  StartOnLine();
+  screen.GotoXY(78, 2);
+  RunInRam(screen, files, config, lines);
+  EXPECT_EQ(lines.Get(5).substr(lines.Get(5).size() - 8), "\\WEG.KBF");
+  for (int row = 1; row <= ScreenRows; ++row) {
+    EXPECT_EQ(screen.At(1, row).ch, ' ') << row;
+    EXPECT_EQ(screen.At(79, row).ch, ' ') << row;
+    EXPECT_EQ(screen.At(80, row).ch, ' ') << row;
+  }
+  EXPECT_NE(screen.RowText(2).find("WEG.KBF nicht vorhanden"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tuko::test

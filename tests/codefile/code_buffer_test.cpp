@@ -306,7 +306,8 @@ TEST(SaveCodeFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_FALSE(SaveCodeFile(&screen, files, lines, b));
   EXPECT_FALSE(files.CodeChosen);
   EXPECT_EQ(lines.Get(6), "File kann nicht ge\x94" "ffnet werden: Q.KBF");
-  EXPECT_EQ(screen.RowText(1).substr(0, 31), "File kann nicht ge\x94" "ffnet werden");
+  // At the cursor, inside the frame's inner columns.
+  EXPECT_EQ(screen.RowText(1).substr(1, 31), "File kann nicht ge\x94" "ffnet werden");
   EXPECT_EQ(t.Read("P.KBF"), "old code");
 }
 

@@ -89,3 +89,40 @@ TEST_F(FrameTest, WaitingForms) {
 
 }  // namespace
 }  // namespace tuko
+
+namespace tuko {
+namespace {
+
+// A long name is shortened at its start, so its end (the file's own name) stays; the
+// line keeps to a message line's width.
+TEST(FileNames, AreShortenedAtTheirStart) {
+  std::string deep = "/home/user/" + std::string(120, 'd') + "/PROG.KBF";
+  std::string line = NamedLine("Fehler beim Einlesen von ", deep);
+  EXPECT_EQ(line.size(), MessageMax);
+  EXPECT_EQ(line.substr(0, 28), "Fehler beim Einlesen von ...");
+  EXPECT_EQ(line.substr(line.size() - 9), "/PROG.KBF");
+  std::string withTail = NamedLine("File ", deep, " nicht vorhanden");
+  EXPECT_EQ(withTail.size(), MessageMax);
+  EXPECT_EQ(withTail.substr(withTail.size() - 25), "/PROG.KBF nicht vorhanden");
+  EXPECT_EQ(NamedLine("Lade ", "A.KBF"), "Lade A.KBF");  // short names stay whole
+  EXPECT_EQ(FitName("ABCDEF", 2), "EF");
+}
+
+// A line printed at the cursor stays inside the frame's inner columns 2 to 78.
+TEST(FileNames, PrintLineKeepsInsideTheFrame) {
+  MemoryBackend keys;
+  Screen screen(keys);
+  screen.GotoXY(78, 2);  // where the main screen leaves the cursor
+  PrintLine(screen, "File " + std::string(70, 'x') + " nicht vorhanden");
+  EXPECT_EQ(screen.At(1, 2).ch, ' ');
+  EXPECT_EQ(screen.At(2, 2).ch, 'F');
+  EXPECT_EQ(screen.At(79, 2).ch, ' ');
+  EXPECT_EQ(screen.RowText(3), std::string(80, ' '));  // nothing wrapped
+  EXPECT_EQ(screen.WhereY(), 3);
+  screen.GotoXY(10, 5);
+  PrintLine(screen, "kurz");
+  EXPECT_EQ(screen.RowText(5).substr(9, 4), "kurz");
+}
+
+}  // namespace
+}  // namespace tuko
