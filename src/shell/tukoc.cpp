@@ -116,11 +116,12 @@ bool PascalTranslator(Screen& screen, FileSelection& files, MessageLines& lines,
 }
 
 // Translates a source: on an error first the line editors jump to, then the messages.
-int Translate(const char* name, Translator translate) {
+int Translate(const char* name, Translator translate,
+              std::initializer_list<const char*> extensions = {".KTF"}) {
   BoardConfig config;
   Configure(config);
   FileSelection files;
-  if (!ChooseSource(name, files)) return ExitUsage;
+  if (!ChooseSource(name, files, extensions)) return ExitUsage;
   MemoryBackend memory;
   Screen screen(memory);
   MessageLines lines;
@@ -310,7 +311,7 @@ int main(int argc, char** argv) {
       Usage();
       return ExitUsage;
     }
-    return Translate(argv[2], PascalTranslator);
+    return Translate(argv[2], PascalTranslator, {".KTF", ".PAS"});
   }
   if (command == "dis") {
     if (argc < 3 || argc > 5) {

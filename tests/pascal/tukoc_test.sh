@@ -16,7 +16,7 @@ out=$("$BIN/tukoc" pascal GOOD.PAS) || fail "good source: exit $?"
 cp GOOD.KBF before.kbf
 
 printf 'PROGRAM P;\r\nVAR B: BYTE;\r\nBEGIN\r\n  B := '"'"'A'"'"' END.\r\n' > GOOD.PAS
-set +e; out=$("$BIN/tukoc" pascal GOOD.PAS); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" pascal GOOD.PAS 2>&1); rc=$?; set -e  # diagnostics: standard error
 [ $rc = 1 ] || fail "error source: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/GOOD.PAS:4: Typenkonflikt" ] || fail "first line: $out"
 echo "$out" | grep -qx "Fehler in Zeile : 4" || fail "no message lines: $out"
@@ -25,12 +25,13 @@ cmp -s GOOD.KBF before.kbf || fail "the old code file was changed"
 # An error inside an include file names that file and its line; umlauts in UTF-8.
 printf 'PROCEDURE Q;\r\nBEGIN\r\n  S := '"'"'abc\r\nEND;\r\n' > PART.PAS
 printf 'PROGRAM P;\r\nVAR S: STRING;\r\n{$I PART.PAS }\r\nBEGIN END.\r\n' > MAIN.PAS
-set +e; out=$("$BIN/tukoc" pascal MAIN.PAS); rc=$?; set -e
+set +e; out=$("$BIN/tukoc" pascal MAIN.PAS 2>&1); rc=$?; set -e
 [ $rc = 1 ] || fail "include: exit $rc"
 [ "$(echo "$out" | head -1)" = "$WORK/PART.PAS:3: String überschreitet Zeilenende" ] || fail "include: $out"
 
 set +e
 "$BIN/tukoc" pascal NOSUCH.PAS > /dev/null 2>&1; [ $? = 2 ] || fail "missing file"
+"$BIN/tukoc" pascal MAIN > /dev/null 2>&1; [ $? = 1 ] || fail "MAIN without extension: not found as MAIN.PAS"
 "$BIN/tukoc" pascal > /dev/null 2>&1; [ $? = 2 ] || fail "no file"
 set -e
 
