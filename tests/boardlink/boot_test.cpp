@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board_fixture.h"
+#include "core/frame.h"
 
 namespace tuko::test {
 namespace {
@@ -210,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ShortBootFile", "RAM",
                 [](BoardConfig& config, const TempDir& dir) {
                   dir.Write("Boot6811.KBF", KbfFile(0, Pattern(128, 1)));
-                  return "Datei " + config.BootFile + " enth\x84lt keinen Boot-Block (256 Bytes)";
+                  // A long name is shortened at its start; the end of the message stays.
+                  return NamedLine("Datei ", config.BootFile,
+                                   " enth\x84lt keinen Boot-Block (256 Bytes)");
                 }},
         Refusal{"PortThatCannotBeOpened", "RAM",
                 [](BoardConfig& config, const TempDir& dir) {
