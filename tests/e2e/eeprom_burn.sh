@@ -13,7 +13,9 @@ e2e_kbf "$WORK/run/burn.kbf" $((0xA010)) "$WORK/image"
 
 # Unpaced: a pty has no real drain, so echoes of a paced board would still be on their
 # way when the programmer's pause after the block has run out.
-e2e_fakeboard --no-pace --programmer eeprom --eeprom-out "$WORK/eeprom.bin"
+# Speed byte, programmer, load address, 16 chunks of $40 and 64 bytes, the start answer.
+TOTAL=$((1 + 256 + 2 + 16 * 65 + 1))
+e2e_fakeboard --no-pace --programmer eeprom --eeprom-out "$WORK/eeprom.bin" --stop-after "$TOTAL"
 
 e2e_config "COM = 1" "PORT = $WORK/board" "MEMORY = EEPR256" "DELAY = 50"
 e2e_start
@@ -36,7 +38,8 @@ e2e_expect_row 5 "[Code : E:\\BURN.KBF]"
 e2e_keys q
 e2e_wait_exit 0
 
-sleep 1
+# The board may still be reading the start answer when TUKO has ended; wait for its log.
+for ((i = 0; i < 300; i++)); do [ -e "$WORK/board.log" ] && break; sleep 0.1; done
 e2e_fakeboard_stop
 [ "$(stat -c %s "$WORK/eeprom.bin")" = 32768 ] || e2e_fail "the fake board wrote no EEPROM image"
 
