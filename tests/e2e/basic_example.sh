@@ -28,19 +28,7 @@ e2e_wait "TUKO - Filer"
 e2e_wait "<A>    FEHLER.KTF"
 e2e_keys a
 e2e_wait "[Text : E:\\FEHLER.KTF]"
-e2e_keys b
-e2e_wait "Fehler in Zeile : 3"
-e2e_wait "NEXT ohne FOR"
-e2e_wait "[Code : <leer>]"
-[ ! -f "$WORK/run/FEHLER.KBF" ] || e2e_fail "a code file after an error"
-
-e2e_keys e
-e2e_wait "TUKO-Editor:"
-e2e_expect_row 1 "   1    3"
-e2e_keys F10
-e2e_wait "nicht gespeichert"
-e2e_keys j
-e2e_wait "[2.2d]"
+e2e_error_opens_editor b "NEXT ohne FOR"
 
 e2e_keys q
 e2e_wait_exit 0

@@ -26,19 +26,7 @@ e2e_wait "TUKO - Filer"
 e2e_wait "<C>    FEHLER.PAS"
 e2e_keys c
 e2e_wait "[Text : E:\\FEHLER.PAS]"
-e2e_keys p
-e2e_wait "Fehler in Zeile : 3"
-e2e_wait "Bezeichner unbekannt"
-e2e_wait "[Code : <leer>]"
-[ ! -f "$WORK/run/FEHLER.KBF" ] || e2e_fail "a code file after an error"
-
-e2e_keys e
-e2e_wait "TUKO-Editor:"
-e2e_expect_row 1 "   1    3"
-e2e_keys F10
-e2e_wait "nicht gespeichert"
-e2e_keys j
-e2e_wait "[2.2d]"
+e2e_error_opens_editor p "Bezeichner unbekannt"
 
 e2e_keys q
 e2e_wait_exit 0

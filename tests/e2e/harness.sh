@@ -121,6 +121,25 @@ e2e_start_standalone() {
   e2e_wait "Programm gestartet..."
 }
 
+# A translation (menu key $1) of the chosen FEHLER text with an error in line 3: the
+# error box with its message $2, no code file, then E opens the editor at that line and
+# F10 j leaves it unsaved.
+e2e_error_opens_editor() {
+  e2e_keys "$1"
+  e2e_wait "Fehler in Zeile : 3"
+  e2e_wait "$2"
+  e2e_wait "[Code : <leer>]"
+  [ ! -f "$WORK/run/FEHLER.KBF" ] || e2e_fail "a code file after an error"
+
+  e2e_keys e
+  e2e_wait "TUKO-Editor:"
+  e2e_expect_row 1 "   1    3"
+  e2e_keys F10
+  e2e_wait "nicht gespeichert"
+  e2e_keys j
+  e2e_wait "[2.2d]"
+}
+
 e2e_wait_exit() {
   e2e_wait "TUKO-EXIT ${1:-0}"
 }
