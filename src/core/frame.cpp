@@ -72,12 +72,6 @@ void PrintLine(Screen& screen, std::string_view text) {
   screen.WriteLn(text.substr(0, size_t(Last - col + 1)));
 }
 
-std::string FitName(std::string_view name, size_t room) {
-  if (name.size() <= room) return std::string(name);
-  if (room <= 3) return std::string(name.substr(name.size() - room));
-  return "..." + std::string(name.substr(name.size() - (room - 3)));
-}
-
 std::string NamedLine(std::string_view before, std::string_view name, std::string_view after) {
   size_t fixed = before.size() + after.size();
   size_t room = fixed < MessageMax ? MessageMax - fixed : 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "core/records.h"
 
@@ -24,9 +25,6 @@ void ProgressTick(Screen& screen);
 // cursor, cut at column 78.
 void PrintLine(Screen& screen, std::string_view text);
 
-// A file name shortened to `room` characters at its start ("..." and its end), so the
-// file's own name stays in view.
-std::string FitName(std::string_view name, size_t room);
 // A message line that names a file: the name shortened so that the whole line fits a
 // message line.
 std::string NamedLine(std::string_view before, std::string_view name, std::string_view after = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/frame.h"
 #include "editor/editor_parts.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -257,7 +258,7 @@ void LeaveWithoutSaving(Editor& ed) {
     return;
   }
   ed.screen.ClrScr();
-  ed.screen.WriteLn(ed.files.TextName + " nicht gespeichert");
+  ed.screen.WriteLn(NamedLine("", ed.files.TextName, " nicht gespeichert"));
   ed.QuitEditor = true;
 }
 

@@ -34,7 +34,7 @@ bool StoreLine(TextStore& t, std::string_view line, Loading& l) {
 void LoadText(Editor& ed) {
   Screen& s = ed.screen;
   TextStore& t = ed.store;
-  s.WriteLn("Lade  " + ed.name + " ...");
+  s.WriteLn(NamedLine("Lade  ", ed.name, " ..."));
   s.Flush();
   TextReader reader;
   if (!reader.Open(ed.path)) return;  // a new file: one empty line
@@ -66,7 +66,7 @@ void LoadText(Editor& ed) {
 bool SaveText(Editor& ed) {
   Screen& s = ed.screen;
   s.ClrScr();
-  s.WriteLn("Speichere " + ed.name);
+  s.WriteLn(NamedLine("Speichere ", ed.name));
   s.Flush();
   std::vector<uint8_t> bytes;
   long count = 0;

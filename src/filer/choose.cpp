@@ -29,9 +29,12 @@ void DrawLists(Filer& f) {
   DrawDirs(f.screen, f.lists.dirs, f.dirPage);
 }
 
-// A notice on the directory line until the next key; the choice stays as it was.
-void Notice(Filer& f, const std::string& text) {
-  ShowNotice(f.screen, text + " - Taste ...");
+// A notice on the directory line until the next key; the choice stays as it was. A name
+// in it is shortened at its start, so that its end stays in view.
+void Notice(Filer& f, const std::string& text, std::string_view name = {}) {
+  const std::string after = " - Taste ...";
+  size_t fixed = text.size() + after.size();
+  ShowNotice(f.screen, text + FitName(name, fixed < NoticeWidth ? NoticeWidth - fixed : 0) + after);
   if (f.screen.ReadKey() == 0) f.screen.ReadKey();
   ShowDirectory(f.screen, DirectoryText(f.place));
   f.screen.GotoXY(77, 2);
@@ -39,7 +42,7 @@ void Notice(Filer& f, const std::string& text) {
 
 void GoTo(Filer& f, const Place& next) {
   if (!EnterPlace(next)) {
-    Notice(f, "Kein Zugriff auf " + DirectoryText(next));
+    Notice(f, "Kein Zugriff auf ", DirectoryText(next));
     return;
   }
   f.place = next;
@@ -120,11 +123,11 @@ void TypeName(Filer& f) {
     return;
   }
   if (!IsDirectory(path.substr(0, path.rfind('/') + 1))) {
-    Notice(f, "Verzeichnis nicht gefunden: " + line);
+    Notice(f, "Verzeichnis nicht gefunden: ", line);
     return;
   }
   if (FileExists(path) && !IsRegularFile(path)) {
-    Notice(f, "Keine normale Datei: " + line);
+    Notice(f, "Keine normale Datei: ", line);
     return;
   }
   f.name = line;

@@ -116,7 +116,7 @@ void ShowDirectory(Screen& screen, std::string_view text) {
 }
 
 void ShowNotice(Screen& screen, std::string_view text) {
-  WriteAt(screen, 3, 4, Padded(Cut(text, 75), 75));
+  WriteAt(screen, 3, 4, Padded(Cut(text, NoticeWidth), NoticeWidth));
 }
 
 void ShowSizes(Screen& screen, const std::string& dir) {

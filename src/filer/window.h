@@ -17,7 +17,9 @@ constexpr int DirPage = 11;   // labelled 0 to 9 and ":"
 void DrawWindow(Screen& screen, std::string_view prompt);
 // Writes the current directory on row 4 (shown cut to 54 characters).
 void ShowDirectory(Screen& screen, std::string_view text);
-// Writes a short notice on row 4 in place of the directory line.
+// Writes a short notice on row 4 in place of the directory line, at most NoticeWidth
+// characters (columns 3 to 77).
+constexpr size_t NoticeWidth = 75;
 void ShowNotice(Screen& screen, std::string_view text);
 // Total size and free space of the disk holding `dir`.
 void ShowSizes(Screen& screen, const std::string& dir);

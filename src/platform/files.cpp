@@ -96,6 +96,12 @@ std::string StartDirectory() { return startDirectory; }
 std::string CurrentDirectory() { return ReadCwd(); }
 bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+std::string FitName(std::string_view name, size_t room) {
+  if (name.size() <= room) return std::string(name);
+  if (room <= 3) return std::string(name.substr(name.size() - room));
+  return "..." + std::string(name.substr(name.size() - (room - 3)));
+}
+
 std::string ResolvePath(std::string_view dosName) {
   std::string name(dosName);
   std::replace(name.begin(), name.end(), '\\', '/');

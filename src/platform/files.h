@@ -17,6 +17,10 @@ namespace tuko {
 // A relative name is taken from the current directory.
 std::string ResolvePath(std::string_view dosName);
 
+// A file name shortened to `room` characters at its start ("..." and its end), so the
+// file's own name stays in view in a message or a status line.
+std::string FitName(std::string_view name, size_t room);
+
 // The directories behind the drive letters A: to E: ("/media", "/mnt", "/", the home
 // directory, the directory TUKO was started in), each ending in "/".
 std::string DriveDirectory(char drive);

@@ -27,7 +27,9 @@ bool Printer::Ready() {
     if (!file_) close(fd);
   }
   if (!file_) {
-    error_ = "Drucker (" + path + ") nicht bereit";
+    // A message line holds 76 characters: the device's own name stays in view.
+    const std::string before = "Drucker (", after = ") nicht bereit";
+    error_ = before + FitName(path, 76 - before.size() - after.size()) + after;
     return false;
   }
   return true;

@@ -190,6 +190,27 @@ TEST_F(InTempDir, SavingIntoADirectoryThatVanishedFails) {
   EXPECT_EQ(Row(1).substr(0, 27), "SUB\\T.KTF nicht gespeichert");
 }
 
+// A name too long for one line is shortened at its start: the file's own name and the
+// rest of the message stay on the line.
+TEST_F(InTempDir, LeavingWithoutSavingKeepsTheEndOfALongName) {
+  tmp.Write("T.KTF", "abc\r\n");
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += "VERZEICHNIS" + std::to_string(i) + "\\";
+  files.TextName = "E:\\" + deep + "LETZTE.KTF";
+  files.TextPath = tmp.Path("T.KTF");
+  ed = std::make_unique<Editor>(screen, files);
+  StartEditor(*ed);
+  Keys("{F10}j");
+  ASSERT_TRUE(ed->QuitEditor);
+  std::string row = Row(1);
+  row.erase(row.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row.substr(0, 3), "...");
+  const std::string tail = "\\LETZTE.KTF nicht gespeichert";
+  EXPECT_EQ(row.substr(row.size() - tail.size()), tail);
+  EXPECT_LE(row.size(), 76u);
+  EXPECT_EQ(Row(2).find_first_not_of(' '), std::string::npos) << "nothing ran over";
+}
+
 TEST_F(InTempDir, SavingWritesCrLfAndLeaves) {
   Open("ab  \ncd");
   Keys("{Down}{End}x^KS");

@@ -265,6 +265,19 @@ TEST_F(ChooseTest, BadTypedNamesKeepThePreviousChoice) {
   }
 }
 
+// A typed name too long for the notice is shortened at its start: its end and the key
+// prompt stay in view, inside the frame.
+TEST_F(ChooseTest, ANoticeKeepsTheEndOfALongName) {
+  std::string typed = "nodir\\" + std::string(60, 'v') + "\\letzte.ktf";
+  keys.Type("\r" + typed + "\r");
+  EXPECT_THROW(ChooseFile(screen, "p", KindText, files), MemoryBackend::ScriptEnded);
+  std::string notice = Cells(3, 4, 75);
+  EXPECT_EQ(notice.substr(0, 31), "Verzeichnis nicht gefunden: ...");
+  const std::string tail = "v\\letzte.ktf - Taste ...";
+  EXPECT_EQ(notice.substr(notice.size() - tail.size()), tail);
+  EXPECT_EQ(Cells(78, 4, 1), "║");
+}
+
 TEST_F(ChooseTest, NoticeIsShownUntilAKey) {
   keys.Type("\rnodir\\x.ktf\r");
   // No key after the notice: the script ends while the notice waits.

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
@@ -67,6 +69,23 @@ TEST(Printer, AFifoWithoutReaderIsNotReady) {
   EXPECT_EQ(read(reader, got, sizeof got), 9);
   EXPECT_STREQ(got, "listing\r\n");
   close(reader);
+}
+
+// A printer device deep in the tree: the message keeps its end and fits a message line.
+TEST(Printer, ALongDeviceNameIsShortenedAtItsStart) {
+  TempDir t;
+  std::string dir = t.Path(std::string(40, 'd') + "/" + std::string(40, 'e'));
+  std::filesystem::create_directories(dir);
+  std::string fifo = dir + "/lpt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Printer printer;
+  printer.SetTarget(fifo);
+  EXPECT_FALSE(printer.WriteLine("x"));
+  std::string e = printer.Error();
+  EXPECT_EQ(e.substr(0, 12), "Drucker (...");
+  const std::string tail = "eeeeee/lpt) nicht bereit";
+  EXPECT_EQ(e.substr(e.size() - tail.size()), tail);
+  EXPECT_EQ(e.size(), 76u);
 }
 
 TEST(RunProgram, PassesOneArgumentWithoutAShell) {
