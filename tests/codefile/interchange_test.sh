@@ -15,7 +15,7 @@ command -v m68hc11-objcopy > /dev/null ||
 # 300 bytes of code for $A010.
 awk 'BEGIN { for (i = 0; i < 300; i++) printf "%c", (i * 37 + 11) % 256 }' > code.bin
 # The image of a KBF file: its header count of bytes after the header record.
-image() { tail -c +129 "$1" | head -c "$(od -An -tu2 -j2 -N2 "$1" | tr -d ' ')"; }
+image() { head -c $((128 + $(od -An -tu2 -j2 -N2 "$1" | tr -d ' '))) "$1" | tail -c +129; }
 header() { od -An -tx1 -N4 "$1" | tr -d ' '; }
 
 for format in srec ihex; do

@@ -44,7 +44,7 @@ e2e_fakeboard_stop
 [ "$(stat -c %s "$WORK/eeprom.bin")" = 32768 ] || e2e_fail "the fake board wrote no EEPROM image"
 
 # The 28C256 at $8000: the image from $A010 on.
-tail -c +$((0xA010 - 0x8000 + 1)) "$WORK/eeprom.bin" | head -c 1000 | cmp - "$WORK/image" ||
+cmp -n 1000 -i $((0xA010 - 0x8000)):0 "$WORK/eeprom.bin" "$WORK/image" ||
   e2e_fail "the EEPROM does not hold the code file's image"
 
 # The line: speed byte, programmer, load address, 16 chunks ($40 and 64 bytes, the last
@@ -56,7 +56,7 @@ tail -c +$((0xA010 - 0x8000 + 1)) "$WORK/eeprom.bin" | head -c 1000 | cmp - "$WO
   { cat "$WORK/image"; head -c 24 /dev/zero | tr '\0' '\356'; } > "$WORK/chunks"
   for ((k = 0; k < 16; k++)); do
     printf '\100'
-    tail -c +$((k * 64 + 1)) "$WORK/chunks" | head -c 64
+    head -c $(((k + 1) * 64)) "$WORK/chunks" | tail -c 64
   done
   printf '\377'
 } > "$WORK/expect"

@@ -20,7 +20,7 @@ e2e_kbf "$WORK/run/demo.kbf" $((0xA000)) "$WORK/demo.img"
   for r in 0 1 2; do
     n=128; [ $r = 2 ] && n=44
     printf "\\001\\$(printf %03o $n)"
-    e2e_pattern 300 11 1 | tail -c +$((r * 128 + 1)) | head -c $n
+    head -c $((r * 128 + n)) "$WORK/demo.img" | tail -c $n
   done
   printf '\000\240\000\006'
 } > "$WORK/expect"
