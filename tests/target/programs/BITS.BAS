@@ -1,0 +1,24 @@
+REM Bitfunktionen, Wahrheitswerte, INC und DEC, Eingabe mit INPUT und GET.
+IF BITOR(240, 15) = 255 THEN PRINT "j";
+IF BITAND(4660, -256) = 4608 THEN PRINT "j";
+IF BITEOR(21845, -1) = -21846 THEN PRINT "j";
+IF NOT 0 = -1 THEN PRINT "j";
+T% = 3 < 4
+F% = 4 < 3
+IF T% - F% = 1 THEN PRINT "j";
+IF (2 < 3) AND (3 < 2) THEN PRINT "n";
+PRINT
+I% = 32766
+INC I%
+IF I% = 32767 THEN PRINT "j";
+INC I%
+IF I% = -32768 THEN PRINT "j";
+DEC I%
+IF I% = 32767 THEN PRINT "j";
+PRINT
+INPUT "Wort"; W$
+PRINT "<"; W$; ">"
+GET K$
+PRINT K$;
+IF ASC(K$) = 98 THEN PRINT "j"
+END

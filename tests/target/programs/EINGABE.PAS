@@ -1,0 +1,16 @@
+PROGRAM EINGABE;
+{ Tastatur: READSTR liest eine Zeile, READCHR ein Zeichen; Umlaute kommen an. }
+VAR S: STRING;
+    C: CHAR;
+BEGIN
+  WRITESTR('Name? ', 0);
+  S := READSTR;
+  WRITELN;
+  WRITESTR(CONCAT('Hallo ', S), 0); WRITESTR('!', 0); WRITELN;
+  WRITEINT(LENGTH(S), 0); WRITELN;
+  C := READCHR;
+  WRITECHR(UPCASE(C)); WRITECHR(C);
+  C := READCHR;
+  WRITECHR(C);
+  WRITELN
+END.
