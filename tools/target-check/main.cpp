@@ -1,7 +1,9 @@
 // target-check: run by the build after the board's own programs are assembled. It
 // fails the build when SYS6811's entry table does not lie where RuntimeEntries says
-// (entry n at RuntimeBase + 3n, each a JMP or JSR extended), or when a bootstrap block
-// is not exactly the 256 bytes the 68HC11's bootstrap ROM takes in at $0000.
+// (entry n at RuntimeBase + 3n, each a JMP or JSR extended), when SYS6811 runs into
+// CodeStart, where the default configuration loads the user's programs, or when a
+// bootstrap block is not exactly the 256 bytes the 68HC11's bootstrap ROM takes in at
+// $0000.
 //
 //   target-check --system SYS6811.KBF --bootstrap Boot6811.KBF [--bootstrap ...]
 #include <cstdio>
@@ -28,11 +30,21 @@ bool Read(CodeBuffer& code, const std::string& path) {
 bool CheckSystem(const std::string& path) {
   CodeBuffer code;
   if (!Read(code, path)) return false;
+  BoardConfig defaults;
   RuntimeEntries entries;
-  ComputeRuntimeEntries(BoardConfig{}, entries);
+  ComputeRuntimeEntries(defaults, entries);
   if (code.LoadAddress != entries[0]) {
     std::fprintf(stderr, "target-check: %s is loaded at $%04X, RuntimeBase is $%04X\n",
                  path.c_str(), code.LoadAddress, entries[0]);
+    return false;
+  }
+  uint32_t end = code.LoadAddress + code.ByteCount;
+  if (end > defaults.CodeStart) {
+    std::fprintf(stderr,
+                 "target-check: %s takes %u bytes from $%04X, %u more than fit below "
+                 "CodeStart $%04X\n",
+                 path.c_str(), unsigned(code.ByteCount), code.LoadAddress,
+                 unsigned(end - defaults.CodeStart), defaults.CodeStart);
     return false;
   }
   uint32_t held = HeldBytes(code);
