@@ -158,6 +158,12 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
     lines.Set(5, NamedLine("Fehler beim Einlesen von ", files.CodeName));
     return;
   }
+  RunCodeInRam(screen, code, files.CodeName, config, lines, hostSession);
+}
+
+void RunCodeInRam(Screen& screen, const CodeBuffer& code, const std::string& name,
+                  const BoardConfig& config, MessageLines& lines,
+                  const HostSessionFn& hostSession) {
   BoardPort port;
   if (!BootBoard(screen, port, config, lines)) return;
   // The monitor's first report; no time-out, but Esc leaves the wait.
@@ -166,7 +172,7 @@ void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
     BoardFailed(port, lines, 5, port.error);
     return;
   }
-  lines.Set(3, NamedLine("       Lade ", files.CodeName));
+  lines.Set(3, NamedLine("       Lade ", name));
   ShowMessages(screen, lines);
   if (!SendCodeBuffer(screen, port, code, false, true)) {
     BoardFailed(port, lines, 5, port.error);

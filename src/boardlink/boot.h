@@ -71,5 +71,9 @@ using HostSessionFn = std::function<bool(Screen&, BoardPort&)>;
 // Menu action X.
 void RunInRam(Screen& screen, FileSelection& files, const BoardConfig& config,
               MessageLines& lines, const HostSessionFn& hostSession = {});
+// X on code already read, shown as `name` (tuko-board --run on S19 or HEX files).
+void RunCodeInRam(Screen& screen, const CodeBuffer& code, const std::string& name,
+                  const BoardConfig& config, MessageLines& lines,
+                  const HostSessionFn& hostSession = {});
 
 }  // namespace tuko

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace tuko {
 
 namespace {
@@ -288,6 +290,22 @@ void CodeBufferOfImage(const CodeImage& image, CodeBuffer& buffer) {
     buffer.last->data[buffer.FillIndex++] = byte;
   }
   buffer.ByteCount = uint32_t(image.bytes.size());
+}
+
+bool ReadInterchangeFile(const std::string& path, const std::string& name, const char* tool,
+                         CodeImage& image, std::vector<std::string>& notes, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    error = std::string(tool) + ": Datei " + name + " existiert nicht";
+    return false;
+  }
+  InterchangeError fault;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!ReadInterchange(text, image, notes, fault)) {
+    error = name + (fault.line > 0 ? ":" + std::to_string(fault.line) : "") + ": " + fault.message;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tuko

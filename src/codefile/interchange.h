@@ -45,4 +45,10 @@ bool ReadInterchange(std::string_view text, CodeImage& image, std::vector<std::s
 // A code buffer that holds the image, as one read from its KBF file would.
 void CodeBufferOfImage(const CodeImage& image, CodeBuffer& buffer);
 
+// An S19 or HEX file read into an image (`name` as the user gave it). False with one
+// line in `error`: "TOOL: Datei NAME existiert nicht", or the fault as compilers report
+// one, "NAME:LINE: message" (just "NAME: message" for the whole file).
+bool ReadInterchangeFile(const std::string& path, const std::string& name, const char* tool,
+                         CodeImage& image, std::vector<std::string>& notes, std::string& error);
+
 }  // namespace tuko

@@ -248,19 +248,11 @@ int ExportCode(const char* name, const char* outName, bool srec) {
 // tukoc kbf: S-records or Intel HEX as a code file; an error names the line as a
 // compiler's does, and no file is written.
 int ImportCode(const char* name, const char* outName) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(ResolvePath(name), bytes)) {
-    std::fprintf(stderr, "tukoc: Datei %s existiert nicht\n", name);
-    return ExitUsage;
-  }
   CodeImage image;
   std::vector<std::string> notes;
-  InterchangeError error;
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!ReadInterchange(text, image, notes, error)) {
-    if (error.line > 0) std::fprintf(stderr, "%s:%d: ", name, error.line);
-    else std::fprintf(stderr, "%s: ", name);
-    std::fprintf(stderr, "%s\n", Cp437ToUtf8(error.message).c_str());
+  std::string error;
+  if (!ReadInterchangeFile(ResolvePath(name), name, "tukoc", image, notes, error)) {
+    std::fprintf(stderr, "%s\n", Cp437ToUtf8(error).c_str());
     return ExitUsage;
   }
   CodeBuffer buffer;

@@ -48,6 +48,33 @@ code=$?
 set -e
 [ $code = 3 ] || fail "LOOP exit $code"
 
+# S19 and HEX files run as the KBF does, converted in memory as tukoc kbf converts them.
+(cd "$WORK" && "$BIN/tukoc" srec HALLO.KBF > /dev/null && "$BIN/tukoc" ihex HALLO.KBF > /dev/null) ||
+  fail "tukoc srec/ihex HALLO.KBF"
+for f in HALLO.S19 HALLO.HEX hallo.s19; do
+  [ -f "$WORK/$f" ] || cp "$WORK/HALLO.S19" "$WORK/$f"
+  out=$("$BIN/tuko-board" --run "$WORK/$f" < /dev/null) || fail "$f exit $?"
+  [ "$out" = "Hallo, TUKO!" ] || fail "$f wrote \"$out\""
+done
+
+# A bad S19 file (a check sum off by one on line 2) and a missing one: the message and
+# exit code of tukoc kbf, and no run.
+awk 'NR == 2 { c = substr($0, length($0) - 2, 2); n = sprintf("%02X", (("0x" c) + 1) % 256);
+               $0 = substr($0, 1, length($0) - 3) n "\r" } { print }' "$WORK/HALLO.S19" > "$WORK/BAD.S19"
+for f in BAD.S19 NONE.HEX; do
+  set +e
+  (cd "$WORK" && "$BIN/tukoc" kbf "$f" > /dev/null 2> "$WORK/tukoc.err")
+  want=$?
+  (cd "$WORK" && "$BIN/tuko-board" --run "$f" < /dev/null > "$WORK/out" 2> "$WORK/board.err")
+  code=$?
+  set -e
+  [ $code = 2 ] && [ $want = 2 ] || fail "$f: tuko-board exit $code, tukoc kbf exit $want"
+  [ ! -s "$WORK/out" ] || fail "$f ran: $(cat "$WORK/out")"
+  diff <(sed 's/^tukoc: //' "$WORK/tukoc.err") <(sed 's/^tuko-board: //' "$WORK/board.err") ||
+    fail "$f: tuko-board's message differs from tukoc kbf's"
+  grep -q "^BAD.S19:2: \|NONE.HEX existiert nicht" "$WORK/board.err" || fail "$f: $(cat "$WORK/board.err")"
+done
+
 # A missing file: exit 2 with the board link's message.
 set +e
 "$BIN/tuko-board" --run "$WORK/NONE.KBF" < /dev/null > /dev/null 2> "$WORK/err"

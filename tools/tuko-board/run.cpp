@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "boardlink/boot.h"
+#include "codefile/interchange.h"
+#include "platform/files.h"
 #include "monitor/session.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
@@ -101,10 +103,32 @@ class StreamConsole : public Console {
   bool ended_ = false;
 };
 
+// A name ending in .KBF, in any case; anything else is read as S19 or HEX.
+bool EndsWithKbf(const std::string& name) {
+  return name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".KBF";
+}
+
 }  // namespace
 
 RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
                       double maxSeconds, int64_t crystalHz) {
+  // An S19 or HEX file becomes a code buffer here, as tukoc kbf reads it; a KBF file
+  // goes through X as it is.
+  CodeBuffer code;
+  bool interchange = !EndsWithKbf(codeFile);
+  if (interchange) {
+    CodeImage image;
+    std::vector<std::string> notes;
+    std::string error;
+    if (!ReadInterchangeFile(codeFile, codeFile, "tuko-board", image, notes, error)) {
+      std::fprintf(stderr, "%s\n", Cp437ToUtf8(error).c_str());
+      return RunFailed;
+    }
+    // The gaps it filled go with the errors, apart from the program's text.
+    for (const std::string& note : notes)
+      std::fprintf(stderr, "tuko-board: %s\n", Cp437ToUtf8(note).c_str());
+    CodeBufferOfImage(image, code);
+  }
   static Board board;
   InitBoard(board, BoardSetup{crystalHz, "RAM"});
   // The program's time counts from its start; the boot's waits, which the PC times by
@@ -133,7 +157,7 @@ RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
   bool served = false;
   RunResult result = RunStopped;
   StreamConsole console;
-  RunInRam(screen, files, config, lines, [&](Screen&, BoardPort& port) {
+  auto serve = [&](Screen&, BoardPort& port) {
     served = true;
     limit = board.cycles + uint64_t(std::llround(maxSeconds * board.eHz));
     MonitorState s(port, console);
@@ -144,7 +168,9 @@ RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
     else if (timeUp()) result = RunTimeUp;
     else result = RunStopped;
     return s.Ended;
-  });
+  };
+  if (interchange) RunCodeInRam(screen, code, codeFile, config, lines, serve);
+  else RunInRam(screen, files, config, lines, serve);
   SetSimulatedBoard(nullptr);
   if (!served) {
     for (const std::string& l : lines.line)
