@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "vboard/wire.h"
 
@@ -155,6 +156,7 @@ struct Board {
   BootLoader boot;
 
   uint8_t portAIn = 0, portCIn = 0, portDIn = 0, portEIn = 0, portAOut = 0;
+  std::vector<uint8_t>* portBTrace = nullptr;  // when set, each new value written to port B
   std::array<uint8_t, 8> analog{};
   uint64_t adcDone = 0, spiDone = 0;
   bool spiBusy = false;

@@ -197,6 +197,7 @@ void WriteRegister(Board& b, int offset, uint8_t v) {
     default: break;
   }
   if (offset >= Adr1 && offset <= Adr4) return;
+  if (offset == PortB && b.portBTrace && v != b.reg[PortB]) b.portBTrace->push_back(v);
   b.reg[offset] = v;
 }
 

@@ -14,7 +14,8 @@
 // the PC as host, its terminal output goes to standard output and standard input is its
 // keyboard. Exit 0 when the program reports its end, 1 when it stops (breakpoint, an
 // error report), 2 when the board or the file fails, 3 after --max-seconds of emulated
-// time (default 10).
+// time (default 10). FILE may also be S19 or HEX, read as tukoc kbf reads it. --port-b
+// lists after the program's text each value it wrote to port B.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -42,7 +43,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: tuko-board [--crystal HZ] [--memory RAM|EEPR256|EEPR256S] [--link PATH]\n"
                "                  [--verbose]\n"
-               "       tuko-board [--crystal HZ] --run FILE.KBF [--max-seconds N]\n");
+               "       tuko-board [--crystal HZ] --run FILE.KBF|FILE.S19|FILE.HEX [--max-seconds N]\n"
+               "                  [--port-b]\n");
   return 2;
 }
 
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   std::string runFile;
   double maxSeconds = 10;
   std::string link;
+  bool portB = false;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "--run" && i + 1 < argc) {
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
         return Usage();
     } else if (arg == "--link" && i + 1 < argc) {
       link = argv[++i];
+    } else if (arg == "--port-b") {
+      portB = true;
     } else if (arg == "--verbose") {
       verbose = true;
     } else {
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
 
   if (!runFile.empty()) {
     if (setup.memoryKind != "RAM") return Usage();
-    return RunHeadless(runFile, tuko::ProgramDirectory(), maxSeconds, setup.crystalHz);
+    return RunHeadless(runFile, tuko::ProgramDirectory(), maxSeconds, setup.crystalHz, portB);
   }
 
   std::string path, error;

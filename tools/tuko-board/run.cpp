@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -36,7 +37,9 @@ class TimedLine : public SerialLine {
   bool Drain() override { return !TimeUp() && line_->Drain(); }
   int Receive(int timeoutMs) override {
     if (TimeUp()) return SerialGone;
-    int got = line_->Receive(timeoutMs);
+    // A wait never runs the board past the limit by more than a millisecond.
+    double leftMs = std::ceil(double(limit_ - board_.cycles) * 1000 / board_.eHz);
+    int got = line_->Receive(int(std::min(double(timeoutMs), leftMs)));
     return got < 0 && TimeUp() ? SerialGone : got;
   }
   bool ByteReady() override { return line_->ByteReady(); }
@@ -108,10 +111,19 @@ bool EndsWithKbf(const std::string& name) {
   return name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".KBF";
 }
 
+// The values port B took, after the program's text.
+void PrintPortB(const std::vector<uint8_t>& values) {
+  for (size_t i = 0; i < values.size() || i == 0; i += 16) {
+    std::printf("Port B:");
+    for (size_t j = i; j < values.size() && j < i + 16; j++) std::printf(" %02X", values[j]);
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
-                      double maxSeconds, int64_t crystalHz) {
+                      double maxSeconds, int64_t crystalHz, bool portB) {
   // An S19 or HEX file becomes a code buffer here, as tukoc kbf reads it; a KBF file
   // goes through X as it is.
   CodeBuffer code;
@@ -131,6 +143,8 @@ RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
   }
   static Board board;
   InitBoard(board, BoardSetup{crystalHz, "RAM"});
+  std::vector<uint8_t> portBValues;
+  board.portBTrace = portB ? &portBValues : nullptr;
   // The program's time counts from its start; the boot's waits, which the PC times by
   // its own clock, run the board ahead as far as they like.
   uint64_t limit = UINT64_MAX;
@@ -172,6 +186,8 @@ RunResult RunHeadless(const std::string& codeFile, const std::string& systemDir,
   if (interchange) RunCodeInRam(screen, code, codeFile, config, lines, serve);
   else RunInRam(screen, files, config, lines, serve);
   SetSimulatedBoard(nullptr);
+  board.portBTrace = nullptr;
+  if (served && portB) PrintPortB(portBValues);
   if (!served) {
     for (const std::string& l : lines.line)
       if (!l.empty()) std::fprintf(stderr, "tuko-board: %s\n", Cp437ToUtf8(l).c_str());
