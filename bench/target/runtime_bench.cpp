@@ -72,7 +72,10 @@ long CallCycles(Board& b, const std::vector<uint8_t>& caller) {
   return -1;
 }
 
-void Measure(benchmark::State& state, const std::vector<uint8_t>& caller) {
+// `prepare`, when given, sets the board up again before every call (the EEPROM cells
+// that a call has programmed).
+void Measure(benchmark::State& state, const std::vector<uint8_t>& caller,
+             void (*prepare)(Board&) = nullptr) {
   Board b;
   InitBoard(b, BoardSetup{8000000, "RAM"});
   ResetBoard(b, false);  // expanded mode: the external RAM on the bus
@@ -86,7 +89,10 @@ void Measure(benchmark::State& state, const std::vector<uint8_t>& caller) {
     for (int k = 1; k <= 10; ++k) Poke(b, uint16_t(0x7000 + 16 * i + k), uint8_t('a' + k));
   }
   long cycles = 0;
-  for (auto _ : state) cycles = CallCycles(b, caller);
+  for (auto _ : state) {
+    if (prepare) prepare(b);
+    cycles = CallCycles(b, caller);
+  }
   if (cycles < 0) state.SkipWithError("the entry did not return");
   state.counters["cycles/call"] = double(cycles);
 }
@@ -120,6 +126,25 @@ void Copy(benchmark::State& s) {
 void StringCompare(benchmark::State& s) {
   Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 55));
 }
+void GetPort(benchmark::State& s) { Measure(s, Caller(PushWord(0x1004), 68)); }
+void SetPort(benchmark::State& s) { Measure(s, Caller(Join(PushWord(0x1004), PushWord(0x55)), 69)); }
+// The EEPROM cells at $B600 on: erased ($FF), or $0F so that $F0 needs an erase first.
+void EraseCells(Board& b) {
+  for (int i = 0; i < 16; ++i) Poke(b, uint16_t(InternalEepromStart + i), 0xFF);
+}
+void ClearCell(Board& b) { Poke(b, InternalEepromStart, 0x0F); }
+void EepromProg(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(InternalEepromStart), PushWord(0x5A)), 75), EraseCells);
+}
+void EepromProgErase(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(InternalEepromStart), PushWord(0xF0)), 75), ClearCell);
+}
+void EepromProgSame(benchmark::State& s) {  // the byte is there: nothing to program
+  Measure(s, Caller(Join(PushWord(InternalEepromStart), PushWord(0xFF)), 75), EraseCells);
+}
+void EepromSProg(benchmark::State& s) {  // 10 characters and the count byte
+  Measure(s, Caller(Join(PushWord(InternalEepromStart), PushString(0x7000)), 94), EraseCells);
+}
 BENCHMARK(IntegerMultiply);
 BENCHMARK(IntegerDivide);
 BENCHMARK(IntegerModulo);
@@ -131,6 +156,12 @@ BENCHMARK(RealSubtract);
 BENCHMARK(Concat);
 BENCHMARK(Copy);
 BENCHMARK(StringCompare);
+BENCHMARK(GetPort);
+BENCHMARK(SetPort);
+BENCHMARK(EepromProg);
+BENCHMARK(EepromProgErase);
+BENCHMARK(EepromProgSame);
+BENCHMARK(EepromSProg);
 
 }  // namespace
 }  // namespace tuko::vboard
