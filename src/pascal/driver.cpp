@@ -26,7 +26,7 @@ bool CompilePascal(Screen& screen, FileSelection& files, MessageLines& lines,
                    AsmFileReport* report) {
   AsmFileReport local;
   AsmFileReport& rep = report ? *report : local;
-  lines.Set(3, "          Pascal-Compiler: " + files.TextName + " ");
+  lines.Set(3, NamedLine("          Pascal-Compiler: ", files.TextName, " "));
   ShowMessages(screen, lines);
 
   CodeBuffer code;

@@ -183,6 +183,26 @@ TEST(CompilePascal, AMissingSourceIsReportedInLineThree) {
   EXPECT_EQ(lines.Get(3), " Textdatei nicht gefunden");
 }
 
+// The banner in the message box names the source; a long name is shortened at its start,
+// so the source's own name stays inside the box.
+TEST(CompilePascal, TheBannerKeepsTheEndOfALongName) {
+  TempDir dir;
+  dir.Write("P.PAS", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  FileSelection files;
+  for (int i = 0; i < 8; ++i) files.TextName += "VERZEICHNIS" + std::to_string(i) + "\\";
+  files.TextName += "LANG.PAS";
+  files.TextPath = dir.Path("P.PAS");
+  files.TextChosen = true;
+  MessageLines lines;
+  MemoryBackend memory;
+  Screen screen(memory);
+  ASSERT_TRUE(CompilePascal(screen, files, lines, BoardConfig{}, EntriesAt(0x8000)));
+  // Row 13 of the screen is the box's line 3; the box's right border follows the name.
+  const std::string row = screen.RowText(13);
+  EXPECT_NE(row.find("          Pascal-Compiler: ...RZEICHNIS"), std::string::npos) << row;
+  EXPECT_NE(row.find("\\VERZEICHNIS7\\LANG.PAS \xB3"), std::string::npos) << row;
+}
+
 struct ErrorCase {
   std::string source;
   const char* message;
