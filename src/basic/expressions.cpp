@@ -420,7 +420,20 @@ void StringFactor(BasicCompiler& c) {
       Comma(c);
       IntegerSimpleExpression(c);
       CloseArgument(c);
-      PullCode(c, {0x3C, 0x3C, 0x30, 0xE6, 0x04, 0xE0, 0x03, 0x5C, 0xE7, 0x03});
+      // Worked out in one byte, the start of an n beyond the length would wrap past the
+      // string's end and give ''; such an n (also 256 or more) starts at 1, the whole
+      // string. A negative n stays the count, which gives ''.
+      PullCode(c, {0x3C, 0x3C, 0x30,  // PSHX PSHX TSX: count n on top, n below it
+                   0x5F,              // CLRB          start - 1 for the whole string
+                   0x6D, 0x02,        // TST 2,X       n's high byte
+                   0x26, 0x07,        // BNE START
+                   0xE6, 0x04,        // LDAB 4,X      the length
+                   0xE0, 0x03,        // SUBB 3,X      - n
+                   0x24, 0x01,        // BCC START
+                   0x5F,              // CLRB          n beyond the length
+                   0x5C,              // START INCB
+                   0xE7, 0x03,        // STAB 3,X
+                   0x6F, 0x02});      // CLR 2,X       the start's high byte
       CallSlot(c, 53);
       break;
     case BasChr:  // the low byte under a length byte of 1

@@ -124,9 +124,9 @@ const ByteRow Expressions[] = {
     {"CHR$", "A$ = CHR$ 65", "CE 14 04 3C CE 00 41 3C 32 86 01 36 CE 00 4F 3C BD 80 99"},
     {"LEFT$ is MID$ from 1", "A$ = LEFT$(B$, 2)",
      "CE 14 04 3C CE 14 54 3C BD 80 96 CE 00 01 3C CE 00 02 3C BD 80 9F CE 00 4F 3C BD 80 99"},
-    {"RIGHT$ works out the start", "A$ = RIGHT$(B$, 2)",
-     "CE 14 04 3C CE 14 54 3C BD 80 96 CE 00 02 3C 3C 30 E6 04 E0 03 5C E7 03 BD 80 9F "
-     "CE 00 4F 3C BD 80 99"},
+    {"RIGHT$ works out the start, from 1 for an n beyond the length", "A$ = RIGHT$(B$, 2)",
+     "CE 14 04 3C CE 14 54 3C BD 80 96 CE 00 02 3C 3C 30 5F 6D 02 26 07 E6 04 E0 03 24 01 5F "
+     "5C E7 03 6F 02 BD 80 9F CE 00 4F 3C BD 80 99"},
     {"MID$", "A$ = MID$(B$, 2, 3)",
      "CE 14 04 3C CE 14 54 3C BD 80 96 CE 00 02 3C CE 00 03 3C BD 80 9F CE 00 4F 3C BD 80 99"},
     {"STR$ without a format", "A$ = STR$(1)",
