@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libncurses-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev tmux
-      binutils-m68hc1x "$@")
+      binutils-m68hc1x libmpfr-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
