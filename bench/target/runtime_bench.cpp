@@ -145,6 +145,17 @@ void EepromProgSame(benchmark::State& s) {  // the byte is there: nothing to pro
 void EepromSProg(benchmark::State& s) {  // 10 characters and the count byte
   Measure(s, Caller(Join(PushWord(InternalEepromStart), PushString(0x7000)), 94), EraseCells);
 }
+// The transcendental functions on typical arguments; SIN also on a large one, whose
+// reduction takes the most bytes of 2/pi.
+void Sin(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 38)); }  // 1.4140
+void SinLarge(benchmark::State& s) { Measure(s, Caller(PushReal(0x4CCCCD40), 38)); }  // 1.1e19
+void Cos(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 39)); }
+void Tan(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 40)); }
+void Arcsin(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA00), 41)); }  // 0.7070
+void Arccos(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA00), 42)); }
+void Arctan(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 43)); }
+void Exp(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 44)); }
+void Ln(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 45)); }
 BENCHMARK(IntegerMultiply);
 BENCHMARK(IntegerDivide);
 BENCHMARK(IntegerModulo);
@@ -162,6 +173,15 @@ BENCHMARK(EepromProg);
 BENCHMARK(EepromProgErase);
 BENCHMARK(EepromProgSame);
 BENCHMARK(EepromSProg);
+BENCHMARK(Sin);
+BENCHMARK(SinLarge);
+BENCHMARK(Cos);
+BENCHMARK(Tan);
+BENCHMARK(Arcsin);
+BENCHMARK(Arccos);
+BENCHMARK(Arctan);
+BENCHMARK(Exp);
+BENCHMARK(Ln);
 
 }  // namespace
 }  // namespace tuko::vboard
