@@ -198,5 +198,65 @@ TEST_F(BasicRunTest, LcdInitClearsTheScreenAndGotoxyPlacesTheCursor) {
             "x\f@10,5;y\r\n");
 }
 
+// A program that runs on its own, with no PC serving it: the terminal entries use the
+// SCI as a plain line. The program at $A000 writes "Hi" and a backspace, notes KEYPRESSED ($7000),
+// places the cursor, waits for a key and reads it ($7001), notes KEYPRESSED again
+// ($7002), writes "!" and marks its end ($7003). The one at $A100 writes "AB" and ends.
+class OnItsOwnTest : public TargetTest {
+ protected:
+  void SetUp() override {
+    Start();
+    Assemble("ALONE.KTF",
+             Lines({"         ORG  $A000", "START    LDS  #$7EFF", "         LDAA #'H'", "         PSHA",
+                    "         JSR  $8021", "         LDAA #'i'", "         PSHA", "         JSR  $8021",
+                    "         LDAA #8", "         PSHA", "         JSR  $8021",
+                    "         JSR  $8039", "         PULA", "         STAA $7000", "         LDX  #1",
+                    "         PSHX", "         PSHX", "         JSR  $802D", "WAITKEY  JSR  $8039",
+                    "         PULA", "         TSTA", "         BEQ  WAITKEY", "         JSR  $8033",
+                    "         PULA", "         STAA $7001", "         JSR  $8039", "         PULA",
+                    "         STAA $7002", "         LDAA #'!'", "         PSHA", "         JSR  $8021",
+                    "         LDAA #1", "         STAA $7003", "IDLE     BRA  IDLE",
+                    "         ORG  $A100", "         LDAA #'A'", "         PSHA", "         JSR  $8021",
+                    "         LDAA #'B'", "         PSHA", "         JSR  $8021", "         RTS",
+                    "         END"}));
+    Boot();
+    Load();
+  }
+
+  void RunFor(double seconds) {
+    vboard::RunBoard(*board, board->cycles + uint64_t(seconds * board->eHz), false);
+  }
+  std::string Received() { return std::string(board->hostReceived.begin(), board->hostReceived.end()); }
+};
+
+TEST_F(OnItsOwnTest, AfterANormalResetTheTerminalIsThePlainSci) {
+  Send({0x05});  // the PC leaves; then a reset in normal mode starts the program
+  RunFor(0.01);
+  board->ext[0xFFFE] = 0xA0;
+  board->ext[0xFFFF] = 0x00;
+  for (uint16_t a = 0x7000; a < 0x7004; ++a) board->ext[a] = 0xEE;
+  vboard::ResetBoard(*board, false);
+  board->hostReceived.clear();
+
+  RunFor(0.1);
+  EXPECT_EQ(Received(), "Hi\b \b") << "no echo is awaited and nothing of GOTOXY goes out";
+  EXPECT_EQ(board->ext[0x7000], 0) << "no key yet";
+  EXPECT_EQ(board->ext[0x7003], 0xEE) << "the program waits for its key";
+
+  vboard::HostSend(*board, 'k');
+  RunFor(0.1);
+  EXPECT_EQ(board->ext[0x7001], 'k');
+  EXPECT_EQ(board->ext[0x7002], 0) << "the key was taken";
+  EXPECT_EQ(board->ext[0x7003], 1);
+  EXPECT_EQ(Received(), "Hi\b \b!");
+}
+
+TEST_F(OnItsOwnTest, AHostThatFallsSilentDoesNotHangTheProgram) {
+  StartAt(0xA100);
+  EXPECT_EQ(Recv(), 'A');  // no echo: the PC is gone
+  EXPECT_EQ(Recv(), 'B') << "the second character waits for no echo";
+  EXPECT_EQ(Recv(), 0) << "the program's end";
+}
+
 }  // namespace
 }  // namespace tuko::test
