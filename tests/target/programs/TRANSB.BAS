@@ -1,16 +1,13 @@
 REM SIN, COS, TAN, ASN, ACS, ATN, EXP und LN. Ohne Multiplikation und
-REM Zahlenausgabe: X * 10000 ist EXP(LN(X) + LN(10000)), ZAHL schreibt N%%.
+REM Zahlenausgabe: X * 10000 ist EXP(LN(X) + LN(10000)), ZAHL schreibt N% > 0.
 GOTO START
-ZAHL: IF N% < 0 THEN PRINT "-"; : N% = -N%
-  D% = 10000
-  Z% = 0
-  WHILE D% > 0
-    Q% = N% / D%
-    IF (Q% > 0) OR (Z% = 1) OR (D% = 1) THEN PRINT CHR$(48 + Q%); : Z% = 1
-    N% = N% MOD D%
-    D% = D% / 10
+ZAHL: S$ = ""
+  WHILE N% > 0
+    D$ = CHR$(48 + N% MOD 10)
+    S$ = D$ + S$
+    N% = N% / 10
   WEND
-  PRINT " ";
+  PRINT S$; " ";
   RETURN
 START: N% = EXP(LN(SIN(1.0)) + LN(10000.0)) : GOSUB ZAHL
 N% = EXP(LN(COS(1.0)) + LN(10000.0)) : GOSUB ZAHL
