@@ -64,7 +64,7 @@ long CallCycles(Board& b, const std::vector<uint8_t>& caller) {
   const uint16_t jsr = uint16_t(kCaller + caller.size() - 5);
   b.cpu.pc = kCaller;
   uint64_t start = 0;
-  for (long steps = 0; steps < 200000; ++steps) {
+  for (long steps = 0; steps < 2000000; ++steps) {
     if (b.cpu.pc == jsr) start = b.cycles;
     if (b.cpu.pc == jsr + 3) return long(b.cycles - start);
     StepOne(b);
@@ -87,6 +87,11 @@ void Measure(benchmark::State& state, const std::vector<uint8_t>& caller,
   for (int i = 0; i < 2; ++i) {
     Poke(b, uint16_t(0x7000 + 16 * i), 10);
     for (int k = 1; k <= 10; ++k) Poke(b, uint16_t(0x7000 + 16 * i + k), uint8_t('a' + k));
+  }
+  // Number texts for VAL at $7040 and $7050.
+  for (const auto& [at, text] : {std::pair<uint16_t, std::string>{0x7040, "3.14159"}, {0x7050, "-1.5E-30"}}) {
+    Poke(b, at, uint8_t(text.size()));
+    for (size_t k = 0; k < text.size(); ++k) Poke(b, uint16_t(at + 1 + k), uint8_t(text[k]));
   }
   long cycles = 0;
   for (auto _ : state) {
@@ -156,6 +161,17 @@ void Arccos(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA00), 42));
 void Arctan(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 43)); }
 void Exp(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 44)); }
 void Ln(benchmark::State& s) { Measure(s, Caller(PushReal(0x5A7EFA01), 45)); }
+void StrFree(benchmark::State& s) {  // STR(3.1415925, 1, 0, 0): 6 and 7 digits tried
+  Measure(s, Caller(Join(PushReal(0x6487ED02), PushWord(1), PushWord(0), PushWord(0)), 25));
+}
+void StrFreeTiny(benchmark::State& s) {  // STR(-1.5E-30, 1, 0, 0)
+  Measure(s, Caller(Join(PushReal(0xF9B1C89D), PushWord(1), PushWord(0), PushWord(0)), 25));
+}
+void StrFixed(benchmark::State& s) {  // STR(3.1415925, 2, 10, 4)
+  Measure(s, Caller(Join(PushReal(0x6487ED02), PushWord(2), PushWord(10), PushWord(4)), 25));
+}
+void Val(benchmark::State& s) { Measure(s, Caller(PushString(0x7040), 26)); }
+void ValTiny(benchmark::State& s) { Measure(s, Caller(PushString(0x7050), 26)); }
 BENCHMARK(IntegerMultiply);
 BENCHMARK(IntegerDivide);
 BENCHMARK(IntegerModulo);
@@ -182,6 +198,11 @@ BENCHMARK(Arccos);
 BENCHMARK(Arctan);
 BENCHMARK(Exp);
 BENCHMARK(Ln);
+BENCHMARK(StrFree);
+BENCHMARK(StrFreeTiny);
+BENCHMARK(StrFixed);
+BENCHMARK(Val);
+BENCHMARK(ValTiny);
 
 }  // namespace
 }  // namespace tuko::vboard
