@@ -321,6 +321,9 @@ TEST_F(ConvBoardTest, FixedFormRoundsAtTheDecimalsAndFillsTheWidth) {
       {0x00000000, 1, 5, 0, "    0"},        // the free form in a width
   };
   for (const Case& c : cases) EXPECT_EQ(Str(Pattern(c.bits), c.a, c.b, c.c), c.text) << Hex(Pattern(c.bits));
+  // The longest string, 255 characters: a width above 255 counts as 255.
+  EXPECT_EQ(Str(Pattern(0x40000001), 2, 300, 1), std::string(252, ' ') + "1.0");
+  EXPECT_EQ(Str(Pattern(0xC0000001), 1, 255, 0), std::string(253, ' ') + "-1");
   std::mt19937 random(31);
   std::uniform_int_distribution<int> decimals(0, 8), width(0, 30), form(0, 1);
   int wrong = 0;
