@@ -45,6 +45,8 @@ bool CheckSystem(const std::string& path) {
                  "CodeStart $%04X\n",
                  path.c_str(), unsigned(code.ByteCount), code.LoadAddress,
                  unsigned(end - defaults.CodeStart), defaults.CodeStart);
+    std::fprintf(stderr, "target-check: what each part of it takes: target/RUNTIME.md, "
+                         "\"Size\"\n");
     return false;
   }
   uint32_t held = HeldBytes(code);
