@@ -182,18 +182,19 @@ inline std::vector<int> ExactSum(const std::vector<int>& a, const std::vector<in
   return {(negative ? 0x80 : 0) | int(m >> 16), int(m >> 8) & 0xFF, int(m) & 0xFF, e & 0xFF};
 }
 
-// Small Basic programs through the Basic compiler and the menu's X with the PC as host:
+// Small programs through a compiler of the menu and the menu's X with the PC as host:
 // each prints what its run-time entries make of the values.
-class BasicRunTest : public TargetTest {
+class ProgramRunTest : public TargetTest {
  protected:
-  // Translates `source` with the menu's B and runs it in RAM; the text the host showed.
-  std::string Run(const std::string& source, const std::string& keys = "") {
+  // Translates `source`, saved as `name`, with the menu's `key` (B or P) and runs it in
+  // RAM; the text the host showed.
+  std::string RunWith(char key, const char* name, const std::string& source, const std::string& keys) {
     Start();
-    dir.Write("PROG.KTF", source);
-    session.files.TextName = UpperCase(dir.Path("PROG.KTF"));
-    session.files.TextPath = dir.Path("PROG.KTF");
+    dir.Write(name, source);
+    session.files.TextName = UpperCase(dir.Path(name));
+    session.files.TextPath = dir.Path(name);
     session.files.TextChosen = true;
-    RunMenuKey(session, 'B');
+    RunMenuKey(session, key);
     EXPECT_TRUE(session.files.CodeChosen) << session.messages.Get(5);
     if (!session.files.CodeChosen) return "";
     HostLog log;
@@ -209,6 +210,22 @@ class BasicRunTest : public TargetTest {
              });
     EXPECT_EQ(report, 0) << log.text;
     return log.text;
+  }
+};
+
+// Basic programs, translated with the menu's B.
+class BasicRunTest : public ProgramRunTest {
+ protected:
+  std::string Run(const std::string& source, const std::string& keys = "") {
+    return RunWith('B', "PROG.KTF", source, keys);
+  }
+};
+
+// Pascal programs, translated with the menu's P.
+class PascalRunTest : public ProgramRunTest {
+ protected:
+  std::string Run(const std::string& source, const std::string& keys = "") {
+    return RunWith('P', "PROG.PAS", source, keys);
   }
 };
 
