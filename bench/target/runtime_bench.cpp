@@ -172,6 +172,37 @@ void StrFixed(benchmark::State& s) {  // STR(3.1415925, 2, 10, 4)
 }
 void Val(benchmark::State& s) { Measure(s, Caller(PushString(0x7040), 26)); }
 void ValTiny(benchmark::State& s) { Measure(s, Caller(PushString(0x7050), 26)); }
+// The memory entries: values of 32 bytes (a set, or a record of that size) loaded
+// from $7000 with entry 20, the size in B (LDAB #n); the heap from $1400.
+std::vector<uint8_t> LoadBlock(uint16_t address, uint8_t size) {
+  std::vector<uint8_t> c = PushWord(address);
+  c.insert(c.end(), {0xC6, size, 0xBD, uint8_t(Entry(20) >> 8), uint8_t(Entry(20))});
+  return c;
+}
+const std::vector<uint8_t> kSize32 = {0xC6, 32};              // LDAB #32
+const std::vector<uint8_t> kHeapStart = {0xCE, 0x14, 0x00, 0xDF, 0x9E};  // LDX #$1400 STX $9E
+void BlockLoad(benchmark::State& s) { Measure(s, Caller(Join(PushWord(0x7000), kSize32), 20)); }
+void BlockStore(benchmark::State& s) {
+  Measure(s, Caller(Join(PushWord(0x7100), LoadBlock(0x7000, 32), kSize32), 22));
+}
+void BlockCompare(benchmark::State& s) {  // equal: every byte compared
+  Measure(s, Caller(Join(LoadBlock(0x7000, 32), LoadBlock(0x7000, 32), PushWord(32)), 24));
+}
+void SetUnion(benchmark::State& s) {
+  Measure(s, Caller(Join(LoadBlock(0x7000, 32), LoadBlock(0x7000, 32)), 60));
+}
+void SetIn(benchmark::State& s) {  // LDAA #200 PSHA: the element, then the set
+  Measure(s, Caller(Join(std::vector<uint8_t>{0x86, 200, 0x36}, LoadBlock(0x7000, 32)), 65));
+}
+void SetRange(benchmark::State& s) {  // [0..255]: every element added
+  Measure(s, Caller(Join(LoadBlock(0x7000, 32), std::vector<uint8_t>{0x86, 0, 0x36, 0x86, 255, 0x36}), 67));
+}
+void StringParameter(benchmark::State& s) { Measure(s, Caller(PushString(0x7000), 78)); }
+void StringResult(benchmark::State& s) { Measure(s, Caller(LoadBlock(0x7000, 80), 79)); }
+void New(benchmark::State& s) {
+  Measure(s, Caller(Join(kHeapStart, PushWord(0x7100), PushWord(20)), 56));
+}
+void MemAvail(benchmark::State& s) { Measure(s, Caller(kHeapStart, 59)); }
 BENCHMARK(IntegerMultiply);
 BENCHMARK(IntegerDivide);
 BENCHMARK(IntegerModulo);
@@ -203,6 +234,16 @@ BENCHMARK(StrFreeTiny);
 BENCHMARK(StrFixed);
 BENCHMARK(Val);
 BENCHMARK(ValTiny);
+BENCHMARK(BlockLoad);
+BENCHMARK(BlockStore);
+BENCHMARK(BlockCompare);
+BENCHMARK(SetUnion);
+BENCHMARK(SetIn);
+BENCHMARK(SetRange);
+BENCHMARK(StringParameter);
+BENCHMARK(StringResult);
+BENCHMARK(New);
+BENCHMARK(MemAvail);
 
 }  // namespace
 }  // namespace tuko::vboard
