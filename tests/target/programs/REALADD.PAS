@@ -1,5 +1,6 @@
 PROGRAM REALADD;
-{ Reelle Ausdruecke mit Addition, Subtraktion, Vergleich, TRUNC und FLOAT. }
+{ Reelle Ausdruecke mit Addition, Subtraktion, Vergleich, TRUNC und FLOAT; eine
+  Summe ueber die groesste Zahl hinaus bleibt bei der groessten. }
 
 PROCEDURE JANEIN(B: BOOLEAN);
 BEGIN
@@ -17,5 +18,7 @@ BEGIN
   JANEIN(1.0E30 + 1.0 = 1.0E30); JANEIN(5.0 - 7.75 < 0.0); JANEIN(-2.5 < -2.25);
   JANEIN(FLOAT(3) = 3.0); JANEIN(0.5 + 0.25 > 0.75); JANEIN(0.5 + 0.25 >= 0.75);
   JANEIN(16777216.0 + 1.0 = 16777216.0);
+  JANEIN(1.0E38 + 1.0E38 > 1.0E38); JANEIN(1.0E38 + 1.0E38 + 1.0E38 = 1.0E38 + 1.0E38);
+  JANEIN(-1.0E38 - 1.0E38 < -1.0E38);
   WRITELN
 END.
