@@ -23,7 +23,7 @@
 //   1 IF with a 0 value   its operand subtracts a label from itself
 //   7 instruction lines   assembled only for another board: read, not encoded
 //   1 ELSE, 1 storage line with a label (RMB), 1 ENDIF
-//   1 star comment line, 4 blank lines
+//   1 VARD that starts the storage again, 1 star comment line, 3 blank lines
 //
 // so a mix has a label every 10 lines, about half its lines carry a comment, and 35
 // characters a line on the average. Every line ends in CR LF, as TUKO's text files do.
@@ -135,7 +135,9 @@ void EmitUnit(long unit) {
   std::snprintf(buf, sizeof buf, "W%06ld  RMB  2                Arbeitszelle der ersten Platine", unit);
   Line(buf);
   Line("         ENDIF");
-  Line("");
+  // Each unit's storage starts the variable area again, so that a mix of millions of
+  // lines keeps its variables below $FFFF.
+  Line("         VARD $0100            Arbeitszellen von vorn");
   std::snprintf(buf, sizeof buf, "* Ende von Baustein %06ld", unit);
   Line(buf);
   Line("");
