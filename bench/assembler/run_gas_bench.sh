@@ -9,6 +9,7 @@
 #
 # The last line printed is "gas LINES TUKO_US GAS_US" for bench/run.
 set -eu
+. "$(dirname "$0")/../timing.sh"
 bin=$(cd "${1:?usage: run_gas_bench.sh BIN_DIR [RUNS] [LINES]}" && pwd)
 runs=${2:-9}
 lines=${3:-20000}
@@ -38,19 +39,10 @@ m68hc11-objcopy -O binary -j .text "$work/same.o" "$work/same.bin"
 tail -c +129 "$work/SAME.KBF" | head -c "$(stat -c %s "$work/same.bin")" > "$work/tuko.bin"
 cmp -s "$work/tuko.bin" "$work/same.bin" || { echo "the two assemblers give different bytes" >&2; exit 1; }
 
-timed() {  # FILE COMMAND...
-  local out=$1 start end
-  shift
-  start=${EPOCHREALTIME/[.,]/}
-  "$@" > /dev/null 2>&1
-  end=${EPOCHREALTIME/[.,]/}
-  echo $((end - start)) >> "$out"
-}
 for i in $(seq "$runs"); do
   timed "$work/tuko.times" "$bin/tukoc" asm "$work/SAME.KTF"
   timed "$work/gas.times" m68hc11-as -o "$work/same.o" "$work/same.s"
 done
-median() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 t=$(median "$work/tuko.times")
 g=$(median "$work/gas.times")
 bytes=$(stat -c %s "$work/same.bin")

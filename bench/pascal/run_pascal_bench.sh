@@ -11,6 +11,7 @@
 # assembles and links an executable). Debian's fp-compiler is installed first if fpc is
 # missing.
 set -eu
+. "$(dirname "$0")/../timing.sh"
 bin=${1:?usage: run_pascal_bench.sh BIN_DIR [RUNS]}
 runs=${2:-5}
 if ! command -v fpc > /dev/null; then
@@ -70,14 +71,6 @@ for name in $sources; do
     { cat "$work/$name.fpc"; exit 1; }
 done
 
-timed() {  # FILE COMMAND...
-  local out=$1 start end
-  shift
-  start=${EPOCHREALTIME/[.,]/}
-  "$@" > /dev/null 2>&1
-  end=${EPOCHREALTIME/[.,]/}
-  echo $((end - start)) >> "$out"
-}
 for i in $(seq "$runs"); do
   for name in $sources; do
     timed "$work/$name.tuko" "$bin/tukoc" pascal "$work/$name.PAS"
@@ -85,7 +78,6 @@ for i in $(seq "$runs"); do
   done
 done
 
-median() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 printf '%-6s %7s %9s %12s %12s %8s %10s\n' source lines codeB tukoc_us fpc_us fpc/tuko ns/line
 for name in $sources; do
   lines=$(wc -l < "$work/$name.PAS")
