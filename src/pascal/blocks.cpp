@@ -201,7 +201,7 @@ bool StartsRoutine(uint8_t token) {
 }
 
 void Block(PascalCompiler& c, IdEntry& owner) {
-  StatementGuard guard(c);
+  NestingGuard guard(c, Nest::Statement);
   IdEntry* const outerOwner = c.Owner;
   BlockState* const outerBlock = c.Block;
   BlockState block;

@@ -52,9 +52,11 @@ struct BlockState {
 };
 
 // Deeper nesting than this is refused with a message instead of running the compiler's
-// own stack out.
+// own stack out: factors of an expression, statements and blocks (routines within
+// routines), type denoters within type denoters.
 constexpr int MaxExpressionNesting = 200;
 constexpr int MaxStatementNesting = 1500;
+constexpr int MaxTypeNesting = 200;
 
 struct PascalCompiler {
   SourceState& Source;
@@ -67,6 +69,7 @@ struct PascalCompiler {
   std::vector<ForwardRoutine> Forwards;
   int ExpressionNesting = 0;
   int StatementNesting = 0;
+  int TypeNesting = 0;
   BlockState* Block = nullptr;
 
   explicit PascalCompiler(SourceState& source) : Source(source) {}
@@ -124,13 +127,13 @@ void ResolveGotos(PascalCompiler& c, BlockState& block);
 // Blocks and routines.
 void MainProgram(PascalCompiler& c);
 
-// Counts nested statements and blocks; beyond the limit an error of ours.
-struct StatementGuard {
-  PascalCompiler& c;
-  explicit StatementGuard(PascalCompiler& compiler) : c(compiler) {
-    if (++c.StatementNesting > MaxStatementNesting) Error(c, "Anweisungen zu tief verschachtelt");
-  }
-  ~StatementGuard() { --c.StatementNesting; }
+// Counts one level of a recursive rule for as long as it lives; beyond the rule's limit
+// an error of ours.
+enum class Nest { Expression, Statement, Type };
+struct NestingGuard {
+  int& depth;
+  NestingGuard(PascalCompiler& c, Nest rule);
+  ~NestingGuard() { --depth; }
 };
 
 }  // namespace tuko

@@ -5,6 +5,29 @@
 
 namespace tuko {
 
+namespace {
+
+struct NestingLimit {
+  int PascalCompiler::*depth;
+  int max;
+  const char* message;
+};
+
+// One row a rule, in the order of Nest.
+const NestingLimit NestingLimits[] = {
+    {&PascalCompiler::ExpressionNesting, MaxExpressionNesting, "Ausdruck zu tief verschachtelt"},
+    {&PascalCompiler::StatementNesting, MaxStatementNesting, "Anweisungen zu tief verschachtelt"},
+    {&PascalCompiler::TypeNesting, MaxTypeNesting, "Typ zu tief verschachtelt"},
+};
+
+}  // namespace
+
+NestingGuard::NestingGuard(PascalCompiler& c, Nest rule)
+    : depth(c.*NestingLimits[int(rule)].depth) {
+  const NestingLimit& limit = NestingLimits[int(rule)];
+  if (++depth > limit.max) Error(c, limit.message);
+}
+
 void ExpectToken(PascalCompiler& c, uint8_t expected, std::string_view text) {
   if (Token(c) == expected) return;
   std::string message = "'";
@@ -301,6 +324,8 @@ TypeDesc* SetType(PascalCompiler& c) {
 }  // namespace
 
 TypeDesc* ParseType(PascalCompiler& c) {
+  NestingGuard guard(c, Nest::Type);
+  if (!Ok(c)) return nullptr;
   int32_t count;
   switch (Token(c)) {
     case PasLeftParen:

@@ -8,17 +8,6 @@ namespace tuko {
 
 namespace {
 
-// Counts the nesting of factors, through which every recursion of an expression runs.
-struct NestingGuard {
-  PascalCompiler& c;
-  explicit NestingGuard(PascalCompiler& compiler) : c(compiler) {
-    if (++c.ExpressionNesting > MaxExpressionNesting) {
-      Error(c, "Ausdruck zu tief verschachtelt");
-    }
-  }
-  ~NestingGuard() { --c.ExpressionNesting; }
-};
-
 TypeDesc* Factor(PascalCompiler& c);
 
 bool IsSet(const TypeDesc* t) { return t && t->Kind == KindSet; }
@@ -136,8 +125,9 @@ TypeDesc* IdentifierFactor(PascalCompiler& c) {
   return nullptr;
 }
 
+// Every recursion of an expression runs through a factor.
 TypeDesc* Factor(PascalCompiler& c) {
-  NestingGuard guard(c);
+  NestingGuard guard(c, Nest::Expression);
   if (!Ok(c)) return nullptr;
   switch (Token(c)) {
     case PasLeftParen: {

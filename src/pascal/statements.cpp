@@ -480,7 +480,7 @@ void AssemblerStatement(PascalCompiler& c, uint16_t depth) {
 }  // namespace
 
 void CompileStatement(PascalCompiler& c, uint16_t depth) {
-  StatementGuard guard(c);
+  NestingGuard guard(c, Nest::Statement);
   SkipEepromArea(c.Emit);
   // A program that would run past $FFFF stops here instead of wrapping round.
   if (c.Emit.Code->ByteCount > 0x10000u - c.Emit.Code->LoadAddress) Error(c, "Programm zu gro\xE1");

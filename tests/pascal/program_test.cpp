@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pascal_helper.h"
+#include "pascal/compiler.h"
 
 namespace tuko::test {
 namespace {
@@ -296,6 +297,65 @@ TEST(CompilePascal, ThousandNestedBlocksCompile) {
   ASSERT_TRUE(r.ok) << r.lines.Get(6);
   EXPECT_EQ(r.bytes, Head + " 30 FF 0F FE C7 39");
 }
+
+// Each recursive rule takes so many levels and refuses the next one with its message:
+// `deepest` levels of the construct compile, one more does not. The levels count from
+// the outermost statement, factor or type denoter, which is one of them.
+struct NestingCase {
+  const char* what;
+  std::string (*source)(int n);
+  int deepest;
+  const char* message;
+};
+void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.what; }
+
+const NestingCase NestingCases[] = {
+    {"parentheses",
+     [](int n) {
+       return "PROGRAM P; VAR I: INTEGER;\r\nBEGIN I := " + Nested("(", n, "") + "1" +
+              Nested(")", n, "") + " END.";
+     },
+     MaxExpressionNesting - 1, "Ausdruck zu tief verschachtelt"},
+    {"NOT",
+     [](int n) {
+       return "PROGRAM P; VAR B: BOOLEAN;\r\nBEGIN B := " + Nested("NOT ", n, "") + "TRUE END.";
+     },
+     MaxExpressionNesting - 1, "Ausdruck zu tief verschachtelt"},
+    // The main program's block and its BEGIN take two levels.
+    {"IF",
+     [](int n) {
+       return "PROGRAM P; VAR I: INTEGER;\r\nBEGIN " + Nested("IF TRUE THEN ", n, "") + "I := 1 END.";
+     },
+     MaxStatementNesting - 2, "Anweisungen zu tief verschachtelt"},
+    {"procedures",
+     [](int n) { return "PROGRAM P;\r\n" + Nested("PROCEDURE A;\r\n", n, "BEGIN END;\r\n") + "BEGIN END."; },
+     MaxStatementNesting - 2, "Anweisungen zu tief verschachtelt"},
+    {"ARRAY",
+     [](int n) { return "PROGRAM P;\r\nTYPE T = " + Nested("ARRAY[1..1] OF ", n, "") + "BYTE;\r\nBEGIN END."; },
+     MaxTypeNesting - 1, "Typ zu tief verschachtelt"},
+    {"RECORD",
+     [](int n) {
+       return "PROGRAM P;\r\nVAR V: " + Nested("RECORD A: ", n, "") + "BYTE" + Nested(" END", n, "") +
+              ";\r\nBEGIN END.";
+     },
+     MaxTypeNesting - 1, "Typ zu tief verschachtelt"},
+    {"pointer", [](int n) { return "PROGRAM P;\r\nVAR V: " + Nested("^", n, "") + "BYTE;\r\nBEGIN END."; },
+     MaxTypeNesting - 1, "Typ zu tief verschachtelt"},
+};
+
+class NestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(NestingTest, TheDeepestLevelCompilesAndOneMoreIsRefused) {
+  const NestingCase& c = GetParam();
+  const Program deepest = CompileProgram(c.source(c.deepest));
+  EXPECT_TRUE(deepest.ok) << deepest.lines.Get(6);
+  const Program deeper = CompileProgram(c.source(c.deepest + 1));
+  EXPECT_FALSE(deeper.ok);
+  EXPECT_EQ(deeper.lines.Get(6), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, NestingTest, ::testing::ValuesIn(NestingCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CompilePascal, ThirtyTwoCaseConstantsFitOneList) {
   const Program r = CompileProgram("PROGRAM P; VAR B: BYTE; BEGIN CASE B OF " + Nested("1,", 31, "") +
