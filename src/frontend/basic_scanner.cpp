@@ -175,6 +175,8 @@ void ScanWord(SourceState& s) {
 
 void ScanNumber(SourceState& s) {
   s.BasicToken = BasInteger;
+  // A hexadecimal number refused below is 0, not the value of the number before it.
+  s.BasicValue = 0;
   if (s.CurChar == '$') {
     NextChar(s);
     if (HexValue(tables.upper[s.CurChar]) < 0) {

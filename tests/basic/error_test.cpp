@@ -1,6 +1,9 @@
 // Programs with an error: the first error's message and its line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "basic/compiler.h"
 #include "basic_helper.h"
 
 namespace tuko::test {
@@ -90,6 +93,8 @@ const ErrorRow Errors[] = {
     {"EEPROMWREAD", "unbekanntes Zeichen", 1},
     {"\tA = 1", "unbekanntes Zeichen", 1},
     {"10 A = 1", "unbekanntes Zeichen", 1},  // the first line carries no line number
+    // A refused hexadecimal line number is no line number of the value before it.
+    {Lines({"PRINT 444444444444444444", "$4444444444"}), "Hexzahl zu gro\xE1", 2},
 };
 
 TEST(Errors, FirstErrorWithItsLine) {
@@ -175,6 +180,38 @@ TEST(Errors, TenThousandLevelsOfNestingAreRefused) {
   Compiled r;
   CompileBody("A% = " + std::string(100, '(') + "1" + std::string(100, ')'), r);
   EXPECT_TRUE(r.ok) << r.message;
+}
+
+// Expressions and blocks share NestingMax levels: `deepest` levels of the construct
+// compile, one more gives the message. A block's condition or bounds take a level of
+// their own, a WHILE's condition two.
+TEST(Errors, TheDeepestNestingCompilesAndOneMoreIsRefused) {
+  const auto repeated = [](const std::string& piece, int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += piece;
+    return t;
+  };
+  const struct {
+    const char* what;
+    std::function<std::string(int)> source;
+    int deepest;
+  } cases[] = {
+      {"parentheses", [&](int n) { return "A% = " + repeated("(", n) + "1" + repeated(")", n); },
+       NestingMax - 1},
+      {"WHILE", [&](int n) { return repeated("WHILE X\r\n", n) + repeated("WEND\r\n", n); },
+       NestingMax - 2},
+      {"FOR", [&](int n) { return repeated("FOR I% = 1 TO 2\r\n", n) + repeated("NEXT I%\r\n", n); },
+       NestingMax - 1},
+  };
+  for (const auto& c : cases) {
+    Compiled deepest;
+    CompileBody(c.source(c.deepest), deepest);
+    EXPECT_TRUE(deepest.ok) << c.what << ": " << deepest.message;
+    Compiled deeper;
+    CompileBody(c.source(c.deepest + 1), deeper);
+    EXPECT_FALSE(deeper.ok) << c.what;
+    EXPECT_EQ(deeper.message, "zu tief geschachtelt") << c.what;
+  }
 }
 
 }  // namespace
