@@ -96,11 +96,11 @@ run_target() {
   if "$out/bin/${t}_fuzz" "${dict[@]}" -max_len="$(max_len "$t")" -timeout=1 \
       -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/crashes/$t-" \
       "$corpus" > "$out/logs/$t.log" 2>&1; then
-    echo "fuzz $t: $(grep -o 'number_of_executed_units: *[0-9]*' "$out/logs/$t.log" |
+    echo "fuzz $t: $(grep -ao 'number_of_executed_units: *[0-9]*' "$out/logs/$t.log" |
       grep -o '[0-9]*$') inputs, no finding"
   else
     echo "fuzz $t: FAILED, see build-fuzz/logs/$t.log"
-    grep -E "ERROR|SUMMARY|Test unit written|runtime error" "$out/logs/$t.log" | head -5
+    grep -aE "ERROR|SUMMARY|Test unit written|runtime error" "$out/logs/$t.log" | head -5
     return 1
   fi
 }
