@@ -257,8 +257,51 @@ std::vector<Real> NearQuadrants(int count) {
   return v;
 }
 
+// For each exponent from 1 to 127 the real that comes nearest to a multiple of pi/2,
+// where the reduction cancels the most bits: x = M 2^(E-23) is nearest when M a, a =
+// 2^(E-23) 2/pi taken mod 1, is nearest to an integer. The candidates are the multiples
+// of the continued fraction's denominators of a that fall among the 23-bit mantissas.
+std::vector<Real> HardestReductions() {
+  std::vector<Real> v;
+  mpfr_t a, t, f, best, d;
+  mpfr_inits2(600, a, t, f, best, d, (mpfr_ptr)nullptr);
+  double nearest = 0;  // the smallest distance found, as a power of two
+  for (int e = 1; e <= 127; ++e) {
+    mpfr_const_pi(a, MPFR_RNDN);
+    mpfr_ui_div(a, 2, a, MPFR_RNDN);
+    mpfr_mul_2si(a, a, e - 23, MPFR_RNDN);
+    mpfr_frac(a, a, MPFR_RNDN);
+    std::vector<long> q = {1, 0};  // denominators q(n-1), q(n-2) of the convergents
+    mpfr_set(f, a, MPFR_RNDN);
+    long bestM = 0x400000;
+    mpfr_set_ui(best, 1, MPFR_RNDN);
+    for (int n = 0; n < 60 && q[0] < (1L << 23); ++n) {
+      for (long m = q[0] * ((1L << 22) / q[0] + 1); m < (1L << 23) && m < q[0] * ((1L << 22) / q[0] + 4); m += q[0]) {
+        mpfr_mul_si(t, a, m, MPFR_RNDN);  // the distance of m a to the nearest integer
+        mpfr_rint(d, t, MPFR_RNDN);
+        mpfr_sub(d, t, d, MPFR_RNDN);
+        mpfr_abs(d, d, MPFR_RNDN);
+        if (mpfr_less_p(d, best)) mpfr_set(best, d, MPFR_RNDN), bestM = m;
+      }
+      mpfr_ui_div(f, 1, f, MPFR_RNDN);  // the next partial quotient
+      long k = mpfr_get_si(f, MPFR_RNDZ);
+      mpfr_frac(f, f, MPFR_RNDN);
+      q = {k * q[0] + q[1], q[0]};
+      if (mpfr_zero_p(f)) break;
+    }
+    v.push_back(Bits(0, bestM, e));
+    v.push_back(Bits(0x80, bestM, e));
+    nearest = std::min(nearest, std::log2(mpfr_get_d(best, MPFR_RNDN)));
+  }
+  mpfr_clears(a, t, f, best, d, (mpfr_ptr)nullptr);
+  std::printf("the hardest argument lies 2^%.1f quarter turns from a multiple of pi/2\n", nearest);
+  return v;
+}
+
 std::vector<Real> TrigArguments(TranscendentalTest& t) {
   std::vector<Real> v = NearQuadrants(200);
+  std::vector<Real> hard = HardestReductions();
+  v.insert(v.end(), hard.begin(), hard.end());
   for (int i = 0; i < 900; ++i) v.push_back(t.Uniform(-8, 8) );
   for (int i = 0; i < 600; ++i) v.push_back(t.Random(-30, 20));
   for (int i = 0; i < 600; ++i) v.push_back(t.Random(20, 127));
