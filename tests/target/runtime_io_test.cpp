@@ -85,6 +85,27 @@ TEST_F(RuntimeTest, EepromWordsGoHighByteFirstAndStopAtTheEnd) {
   EXPECT_EQ(Cell(*board, 0xB800), 0x99);
 }
 
+// The board cannot measure its crystal: a programming step is counted for the 8 MHz
+// one and must still last the chip's 10 ms at its fastest E clock, 3 MHz.
+class FastCrystalTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    Start();
+    vboard::InitBoard(*board, vboard::BoardSetup{12000000, "RAM"});
+    dir.Write("TUKOINFO.KTF", "COM = 0\r\nSPEED = 12000000\r\nPFAD = " + std::string(TUKO_TARGET_DIR) + "/\r\n");
+    StartUp(session);
+    Assemble("DRIVER.KTF", kDriver);
+    Boot();
+    Load();
+  }
+};
+
+TEST_F(FastCrystalTest, EepromStepsLastLongEnoughAtTheFastestEClock) {
+  vboard::Poke(*board, 0xB600, 0x0F);
+  Call(kProg, 0xB600, 0xF0, true, false);  // an erase and a program step
+  EXPECT_EQ(Cell(*board, 0xB600), 0xF0);
+}
+
 // Reals and strings: a driver pushes the address at $7000 and then the data, calls the
 // entry and keeps what it leaves, as RealEntryTest::Run expects it.
 class EepromEntryTest : public RealEntryTest {
