@@ -14,6 +14,7 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL $SOURCE: $*" >&2; exit 1; }
 
 name=$(basename "$SOURCE")
+[ -f "$EXPECTED.OUT" ] || fail "$EXPECTED.OUT is missing: what the program must write"
 cp "$SOURCE" "$WORK/$name"
 (cd "$WORK" && "$BIN/tukoc" "$KIND" "$name" > "$WORK/translation" 2>&1) ||
   fail "tukoc $KIND: $(cat "$WORK/translation")"
