@@ -203,6 +203,78 @@ void New(benchmark::State& s) {
   Measure(s, Caller(Join(kHeapStart, PushWord(0x7100), PushWord(20)), 56));
 }
 void MemAvail(benchmark::State& s) { Measure(s, Caller(kHeapStart, 59)); }
+
+// The system started through entry 1 in bootstrap mode, so that its set-up and a
+// program's start have run and the interrupts lead to the jump slots; `code` at $A000.
+bool StartProgram(Board& b, const std::vector<uint8_t>& code) {
+  InitBoard(b, BoardSetup{8000000, "RAM"});
+  ResetBoard(b, true);
+  Write(b, 0x103C, uint8_t(Read(b, 0x103C) | 0x20));  // the bus on
+  if (!LoadSystem(b)) return false;
+  for (size_t i = 0; i < code.size(); ++i) Poke(b, uint16_t(kCaller + i), code[i]);
+  b.cpu.pc = Entry(1);
+  b.cpu.x = kCaller;
+  return true;
+}
+
+// Steps until the PC is at `pc`; the cycle count then, or 0.
+uint64_t StepTo(Board& b, uint16_t pc) {
+  for (long steps = 0; steps < 2000000; ++steps) {
+    StepOne(b);
+    if (b.cpu.pc == pc) return b.cycles;
+  }
+  return 0;
+}
+
+// A call at `jsr` in a program started as StartProgram does, from its JSR to the
+// instruction after it.
+void MeasureStarted(benchmark::State& state, const std::vector<uint8_t>& code, uint16_t jsr) {
+  long cycles = -1;
+  for (auto _ : state) {
+    Board b;
+    if (!StartProgram(b, code)) break;
+    uint64_t start = StepTo(b, jsr), end = StepTo(b, jsr + 3);
+    cycles = start && end ? long(end - start) : -1;
+  }
+  if (cycles < 0) state.SkipWithError("the call did not come back");
+  state.counters["cycles/call"] = double(cycles);
+}
+
+// DELAY(10) once the tick runs: to the tick after the tenth millisecond, 20000 to 22000.
+void Delay(benchmark::State& state) {
+  std::vector<uint8_t> code = {0xBD, uint8_t(Entry(70) >> 8), uint8_t(Entry(70)), 0x38};
+  code = Join(code, PushWord(10));
+  code.insert(code.end(), {0xBD, uint8_t(Entry(71) >> 8), uint8_t(Entry(71)), 0x20, 0xFE});
+  MeasureStarted(state, code, kCaller + 8);
+}
+
+// A task's EXITTASK with one other task ready: the switch to it, its own EXITTASK (a
+// JSR and a BRA between) and the switch back, from the JSR to the instruction after it.
+void TaskSwitchRoundTrip(benchmark::State& state) {
+  std::vector<uint8_t> code;  // the start of a task: no frame, its code at $A026
+  for (int w : {1, 0, 0, 0, 0, kCaller + 38}) code = Join(code, PushWord(uint16_t(w)));
+  code.insert(code.end(), {0xBD, 0x81, 0x02});               // JSR entry 86
+  code.insert(code.end(), {0xBD, 0x80, 0xFF, 0x20, 0xFE});   // $A01B: JSR EXITTASK, BRA *
+  code.resize(38, 0x01);
+  code.insert(code.end(), {0xBD, 0x80, 0xFF, 0x20, 0xFB});   // $A026: the task: JSR, BRA back
+  MeasureStarted(state, code, kCaller + 27);
+}
+
+// One tick of the millisecond interrupt with no task and no tick routine, from the
+// interrupt's entry (12 cycles) to the RTI's return.
+void TickHandler(benchmark::State& state) {
+  std::vector<uint8_t> code = {0xBD, uint8_t(Entry(70) >> 8), uint8_t(Entry(70)), 0x38, 0x20, 0xFE};
+  long cycles = -1;
+  for (auto _ : state) {
+    Board b;
+    if (!StartProgram(b, code)) break;
+    uint64_t loop = StepTo(b, kCaller + 4), entered = StepTo(b, 0x00D6), back = StepTo(b, kCaller + 4);
+    cycles = loop && entered && back ? long(back - entered) + 12 : -1;
+  }
+  if (cycles < 0) state.SkipWithError("no tick came");
+  state.counters["cycles/call"] = double(cycles);
+}
+
 BENCHMARK(IntegerMultiply);
 BENCHMARK(IntegerDivide);
 BENCHMARK(IntegerModulo);
@@ -244,6 +316,9 @@ BENCHMARK(StringParameter);
 BENCHMARK(StringResult);
 BENCHMARK(New);
 BENCHMARK(MemAvail);
+BENCHMARK(Delay);
+BENCHMARK(TaskSwitchRoundTrip);
+BENCHMARK(TickHandler);
 
 }  // namespace
 }  // namespace tuko::vboard

@@ -427,6 +427,11 @@ static void Step(Board& b) {
 void StepOne(Board& b) {
   if (b.cycles >= b.nextEvent) ServiceEvents(b);
   if (b.intPending && TakeInterrupt(b)) return;
+  if (b.cpu.waiting || b.cpu.stopped) {
+    // Nothing runs until an interrupt: time goes on to the next thing that can raise one.
+    b.cycles = b.nextEvent > b.cycles ? b.nextEvent : b.cycles + 1;
+    return;
+  }
   Step(b);
 }
 

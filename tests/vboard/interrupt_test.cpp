@@ -141,6 +141,22 @@ TEST(Interrupt, WaiWakesOnTheRealTimeInterrupt) {
   EXPECT_EQ(b->cpu.pc, 0xA007);
 }
 
+TEST(Interrupt, SingleStepsInWaiLetTimeGoOnWithoutRunningWaiAgain) {
+  auto b = MakeTestBoard();
+  Load(*b, TestCode, {0x86, 0x40, 0xB7, 0x10, 0x24, 0x0E, 0x3E, 0x20, 0xFE});  // as above
+  Load(*b, 0xB300, {0x86, 0x40, 0xB7, 0x10, 0x25, 0x3B});
+  SetVector(*b, 0xF0, 0xB300);
+  b->cpu.pc = TestCode, b->cpu.sp = 0x7FFF;
+  while (b->cpu.pc != 0xB300 && b->cycles < 20000) {
+    StepOne(*b);
+    ASSERT_GE(b->cpu.sp, 0x7FF6) << "WAI stacked the registers more than once";
+  }
+  EXPECT_EQ(b->cpu.pc, 0xB300) << "the real-time interrupt woke the WAI";
+  EXPECT_GE(b->cycles, 8192u);
+  while (b->cpu.pc != 0xA007 && b->cycles < 20000) StepOne(*b);
+  EXPECT_EQ(b->cpu.sp, 0x7FFF);
+}
+
 TEST(Interrupt, XirqIsTakenOnceXIsClearedAndMasksItself) {
   auto b = MakeTestBoard();
   Load(*b, TestCode, {0x4F, 0x06, 0x20, 0xFE});  // CLRA ; TAP ; BRA *

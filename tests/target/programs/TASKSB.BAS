@@ -1,0 +1,21 @@
+REM Zwei Tasks: das Hauptprogramm schickt ECHO ein Signal, ECHO antwortet
+GOTO START
+ECHO: WAIT 1
+  PRINT CHR$(N% + 64);
+  SEND 2
+  GOTO ECHO
+  ENDTASK
+TICK: INC T%
+  RETURNI
+START: INITTASK ECHO, 1, 0, 0
+FOR I% = 1 TO 5
+  N% = I%
+  SEND 1
+  WAIT 2
+NEXT I%
+PRINT
+INITINT ADDR(TICK)
+SLEEP 65
+INITINT 0
+PRINT CHR$(T%)
+END
