@@ -13,6 +13,11 @@ namespace {
 // the entry whose address lies at $7000 and keeps the flags ($7018) and Y ($7016) it
 // returns with. Then it pulls $7006 bytes to $7400 (the first from the stack top) and
 // the guard word to $7010, and notes the stack pointer before ($7012) and after ($7014).
+// With a period at $7008 (more than the 80 cycles its handler takes), output compare 2
+// interrupts every that many cycles while the entry runs, the first one $700A cycles
+// after the timer is set; each interrupt counts itself
+// at $701A and leaves $EE bytes below the stack pointer, where an entry must keep
+// nothing.
 const char* const kStackDriver =
     "         ORG  $A000\r\n"
     "START    TSX\r\n"
@@ -29,11 +34,26 @@ const char* const kStackDriver =
     "         DEX\r\n"
     "         DEY\r\n"
     "         BNE  PUSH\r\n"
-    "CALL     LDAB $7004\r\n"
+    "CALL     LDX  $7008\r\n"
+    "         BEQ  NOTICK\r\n"
+    "         LDAA #$7E\r\n"
+    "         STAA $00DC          the jump slot of output compare 2\r\n"
+    "         LDX  #TICK\r\n"
+    "         STX  $00DD\r\n"
+    "         LDD  $100E          TCNT\r\n"
+    "         ADDD $700A          the first one soon\r\n"
+    "         STD  $1018          TOC2\r\n"
+    "         LDAA #$40\r\n"
+    "         STAA $1023          TFLG1: OC2F cleared\r\n"
+    "         STAA $1022          TMSK1: OC2I\r\n"
+    "         CLI\r\n"
+    "NOTICK   LDAB $7004\r\n"
     "         LDY  #$5A5A\r\n"
     "         LDX  $7000\r\n"
     "         JSR  0,X\r\n"
     "         TPA\r\n"
+    "         SEI\r\n"
+    "         CLR  $1022\r\n"
     "         STAA $7018\r\n"
     "         STY  $7016\r\n"
     "         LDX  #$7400\r\n"
@@ -49,6 +69,20 @@ const char* const kStackDriver =
     "         TSX\r\n"
     "         STX  $7014\r\n"
     "         RTS\r\n"
+    "TICK     LDD  $1018\r\n"
+    "         ADDD $7008\r\n"
+    "         STD  $1018\r\n"
+    "         LDAA #$40\r\n"
+    "         STAA $1023\r\n"
+    "         LDX  $701A\r\n"
+    "         INX\r\n"
+    "         STX  $701A\r\n"
+    "         LDX  #$EEEE\r\n"
+    "         PSHX\r\n"
+    "         PSHX\r\n"
+    "         PULX\r\n"
+    "         PULX\r\n"
+    "         RTI\r\n"
     "         END\r\n";
 
 using Bytes = std::vector<int>;
@@ -110,7 +144,8 @@ class MemEntryTest : public TargetTest {
   // returns the `leaves` bytes it left, the first from the stack top; `ccr` gets the
   // flags. Checks that exactly those bytes were left and that Y was kept.
   Bytes Call(int n, const Bytes& image, int leaves, int b = 0, int* ccr = nullptr) {
-    Poke(0x7000, Join({Word(Entry(n)), Word(int(image.size())), {b, 0}, Word(leaves)}));
+    Poke(0x7000, Join({Word(Entry(n)), Word(int(image.size())), {b, 0}, Word(leaves), Word(tick),
+                       Word(tick - 70)}));
     Poke(0x7100, image);
     StartAt(0xA000);
     HostLog log;
@@ -122,6 +157,9 @@ class MemEntryTest : public TargetTest {
     if (ccr) *ccr = m[8];
     return Peek(0x7400, leaves);
   }
+
+  // Cycles between two interrupts while an entry runs; 0 for none.
+  int tick = 0;
 
   // The lowest stack byte the driver's entry sees beside its operands: under the guard.
   int StackTop() {
@@ -336,7 +374,7 @@ TEST_F(MemEntryTest, NewBeyondTheFreeMemoryStopsWithARuntimeError) {
   const int free = (Call(59, {}, 2)[0] << 8) | Call(59, {}, 2)[1];
   for (int size : {free + 1, 0xFFFF}) {
     SCOPED_TRACE(size);
-    Poke(0x7000, Join({Word(Entry(56)), Word(4), {0, 0}, Word(0)}));
+    Poke(0x7000, Join({Word(Entry(56)), Word(4), {0, 0}, Word(0), Word(0), Word(0)}));
     Poke(0x7100, Join({Word(size), Word(p)}));
     StartAt(0xA000);
     HostLog log;
@@ -345,6 +383,62 @@ TEST_F(MemEntryTest, NewBeyondTheFreeMemoryStopsWithARuntimeError) {
     EXPECT_EQ(log.text, "\r\nLaufzeitfehler: Speicher voll\r\n");
     EXPECT_EQ(Peek(p, 2), Word(0x1234)) << "the pointer stays as it was";
     EXPECT_EQ(Peek(0x009E, 2), Word(0x1400)) << "the heap stays as it was";
+  }
+}
+
+// Interrupts every few dozen cycles, each writing below the stack pointer, change no
+// result: the entries keep nothing there while they reshape the stack.
+TEST_F(MemEntryTest, InterruptsInTheMiddleOfAnEntryDoNoHarm) {
+  struct Case {
+    int entry;
+    Bytes image;
+    int leaves, b;
+    size_t defined = 0;  // of the bytes left, how many are defined (0: all)
+  };
+  Poke(0x7800, Pattern(300, 7));
+  Poke(0x009E, Word(0x1400));
+  std::mt19937 random(24);
+  Set a = RandomSet(random, 50), c = RandomSet(random, 50);
+  const Case cases[] = {
+      {20, Word(0x7800), 40, 40},
+      {21, Join({Word(300), Word(0x7800)}), 300, 0},
+      {22, Join({Pattern(40, 8), Word(0x7A00)}), 0, 40},
+      {23, Join({Word(260), Pattern(260, 9), Word(0x7A00)}), 0, 0},
+      {24, Join({Word(32), SetBytes(a), SetBytes(a)}), 0, 0},
+      {78, CompactString(30), 80, 0, 31},  // the block's rest is undefined
+      {78, CompactString(120), 80, 0},
+      {79, CompactString(79), 80, 0},
+      {60, Join({SetBytes(c), SetBytes(a)}), 32, 0},
+      {61, Join({SetBytes(c), SetBytes(a)}), 32, 0},
+      {63, Join({SetBytes(c), SetBytes(a)}), 1, 0},
+      {65, Join({SetBytes(a), {77}}), 1, 0},
+      {67, Join({{200, 3}, SetBytes(c)}), 32, 0},
+      {59, {}, 2, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("entry " + std::to_string(k.entry));
+    tick = 0;
+    int quiet = 0;
+    auto defined = [&](Bytes left) {
+      if (k.defined) left.resize(k.defined);
+      return left;
+    };
+    const Bytes expected = defined(Call(k.entry, k.image, k.leaves, k.b, &quiet));
+    const Bytes stored = Peek(0x7A00, 300);
+    // The handler takes about 80 cycles: between two interrupts the entry runs on
+    // for 20 to 53 cycles, and the first comes 30 to 63 cycles after the timer is set,
+    // so the interrupts fall at other places in every round.
+    for (int period = 100; period <= 133; period += 3) {
+      SCOPED_TRACE("every " + std::to_string(period) + " cycles");
+      tick = period;
+      Poke(0x701A, Word(0));
+      int flags = 0;
+      EXPECT_EQ(defined(Call(k.entry, k.image, k.leaves, k.b, &flags)), expected);
+      EXPECT_EQ(flags & 0x0F, quiet & 0x0F) << "the flags of a comparison";
+      EXPECT_EQ(Peek(0x7A00, 300), stored);
+      Bytes ticks = Peek(0x701A, 2);
+      EXPECT_GT(ticks[0] << 8 | ticks[1], 0) << "no interrupt came";
+    }
   }
 }
 
