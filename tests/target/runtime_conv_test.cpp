@@ -171,11 +171,26 @@ class ConvBoardTest : public ::testing::Test {
   }
 
   // Runs `setup` (which pushes the operands) and a JSR to entry n; the bytes the entry
-  // left on the stack (`result` of them, or a string when `result` is 0).
+  // left on the stack (`result` of them, or a string when `result` is 0). With `tick`
+  // set, output compare 2 interrupts the entry every `tick` cycles, and each interrupt
+  // leaves $EE bytes below the stack pointer, where an entry must keep nothing.
   std::vector<int> Call(std::vector<uint8_t> setup, int n, int result) {
     std::vector<uint8_t> code = {0x8E, 0x7E, 0xFF, 0x18, 0xCE, 0x5A, 0x5A};  // LDS #$7EFF LDY #$5A5A
+    if (tick) {
+      const uint8_t handler[] = {0xFC, 0x10, 0x18, 0xF3, 0x70, 0x08, 0xFD, 0x10, 0x18,  // TOC2 += tick
+                                 0x86, 0x40, 0xB7, 0x10, 0x23,                          // OC2F cleared
+                                 0xFE, 0x70, 0x1A, 0x08, 0xFF, 0x70, 0x1A,              // counted
+                                 0xCE, 0xEE, 0xEE, 0x3C, 0x3C, 0x38, 0x38, 0x3B};       // $EE below SP, RTI
+      for (size_t i = 0; i < sizeof handler; ++i) vboard::Poke(board, uint16_t(0xA400 + i), handler[i]);
+      vboard::Poke(board, 0xFFE6, 0xA4);  // the output compare 2 vector
+      vboard::Poke(board, 0xFFE7, 0x00);
+      vboard::Write16(board, 0x7008, uint16_t(tick));
+      code.insert(code.end(), {0x86, 0x40, 0xB7, 0x10, 0x23, 0xB7, 0x10, 0x22,  // OC2F cleared, OC2I on
+                               0xFC, 0x10, 0x0E, 0xC3, 0x00, 0x40, 0xFD, 0x10, 0x18, 0x0E});  // soon, CLI
+    }
     code.insert(code.end(), setup.begin(), setup.end());
     code.insert(code.end(), {0xBD, uint8_t(Entry(n) >> 8), uint8_t(Entry(n)),  // JSR entry
+                             0x0F, 0x7F, 0x10, 0x22,                          // SEI, OC2I off
                              0xBF, 0x70, 0x00, 0x18, 0xFF, 0x70, 0x02,        // STS $7000 STY $7002
                              0x20, 0xFE});                                    // BRA *
     for (size_t i = 0; i < code.size(); ++i) vboard::Poke(board, uint16_t(0xA000 + i), code[i]);
@@ -218,6 +233,7 @@ class ConvBoardTest : public ::testing::Test {
   }
 
   vboard::Board board;
+  int tick = 0;  // cycles between interrupts while an entry runs; 0 for none
 };
 
 Real Pattern(uint32_t bits) { return {int(bits >> 24), int(bits >> 16) & 0xFF, int(bits >> 8) & 0xFF, int(bits) & 0xFF}; }
@@ -382,6 +398,28 @@ TEST_F(ConvBoardTest, EveryRealReadsBackFromItsFreeForm) {
     if (Val(text) != r && ++wrong < 20) ADD_FAILURE() << Hex(r) << " " << text << " read back as " << Hex(Val(text));
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Interrupts every 100 to 133 cycles, each writing below the stack pointer, change no
+// result: the conversions keep nothing there, also while they reshape the stack.
+TEST_F(ConvBoardTest, InterruptsInTheMiddleOfAConversionDoNoHarm) {
+  std::mt19937 random(61);
+  std::vector<Real> reals = {Pattern(0x6487ED02), Pattern(0x7FFFFF7F), Pattern(0xC0000080)};
+  for (int i = 0; i < 12; ++i) reals.push_back(RandomReal(random, -128, 127));
+  for (const Real& r : reals) {
+    std::string quiet = Str(r, 1, 0, 0), fixed = Str(r, 2, 60, 3), wide = Str(r, 2, 255, 8);
+    Real back = Val(quiet);
+    for (tick = 100; tick <= 133; tick += 11) {
+      SCOPED_TRACE(Hex(r) + " every " + std::to_string(tick) + " cycles");
+      vboard::Write16(board, 0x701A, 0);
+      EXPECT_EQ(Str(r, 1, 0, 0), quiet);
+      EXPECT_EQ(Str(r, 2, 60, 3), fixed);
+      EXPECT_EQ(Str(r, 2, 255, 8), wide);
+      EXPECT_EQ(Val(quiet), back);
+      EXPECT_GT(vboard::Read16(board, 0x701A), 100) << "the interrupts came";
+    }
+    tick = 0;
+  }
 }
 
 TEST_F(BasicRunTest, PrintAndInputOfNumbers) {
