@@ -179,6 +179,8 @@ TEST_F(MemEntryTest, BlockLoadsPushTheBytesAtTheAddress) {
     EXPECT_EQ(got, value);
     EXPECT_EQ(Peek(0x7800, size), value) << "the source changed";
   }
+  // An empty record: B = 0 takes the address and leaves nothing.
+  Call(20, Word(0x7800), 0, 0);
 }
 
 TEST_F(MemEntryTest, BlockStoresWriteExactlyTheValue) {
@@ -193,6 +195,9 @@ TEST_F(MemEntryTest, BlockStoresWriteExactlyTheValue) {
     EXPECT_EQ(got.back(), 0xA5);
     EXPECT_EQ(Bytes(got.begin() + 1, got.end() - 1), value);
   }
+  Poke(0x7800, {0xA5});
+  Call(22, Word(0x7800), 0, 0);  // an empty record stores nothing
+  EXPECT_EQ(Peek(0x7800, 1), Bytes{0xA5});
 }
 
 TEST_F(MemEntryTest, BlockComparisonOrdersBytesFromTheLowestUnsigned) {

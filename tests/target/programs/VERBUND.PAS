@@ -1,10 +1,11 @@
 PROGRAM VERBUND;
 { Records und Arrays als Ganzes: Zuweisung, Vergleich, Wertparameter, auch
-  ueber 255 Bytes; Zeichenketten als Parameter und Funktionsergebnis,
+  ueber 255 Bytes und leer; Zeichenketten als Parameter und Funktionsergebnis,
   mit 79 und 80 Zeichen. }
 TYPE PUNKT = RECORD X, Y: INTEGER; MARKE: CHAR END;
+     LEER = RECORD END;
      REIHE = ARRAY [1..150] OF INTEGER;
-VAR P, Q: PUNKT; R, S: REIHE; I: INTEGER; T: STRING;
+VAR P, Q: PUNKT; R, S: REIHE; I: INTEGER; T: STRING; E, F: LEER;
 FUNCTION SUMME(A: REIHE): INTEGER;
 VAR I, N: INTEGER;
 BEGIN N := 0; FOR I := 1 TO 150 DO N := N + A[I]; SUMME := N END;
@@ -27,6 +28,8 @@ BEGIN
   IF R = S THEN WRITESTR('R = S', 0); WRITELN;
   S[150] := 0;
   IF R > S THEN WRITESTR('R > S', 0); WRITELN;
+  E := F;
+  IF E = F THEN WRITESTR('leere Records gleich', 0); WRITELN;
   ZEIGE('');
   ZEIGE(DOPPELT('abc'));
   T := '0123456789012345678901234567890123456789';
