@@ -5,6 +5,7 @@ VAR TICKS: INTEGER;
 
 INTERRUPT PROCEDURE UEBERLAUF 0;
 BEGIN
+  SETPORT($1025, $80);  { TOF loeschen, sonst kommt der Interrupt sofort wieder }
   TICKS := TICKS + 1
 END;
 
@@ -22,6 +23,8 @@ END;
 BEGIN
   TICKS := 0;
   UEBERLAUF;
+  SETPORT($1025, $80);                          { ein alter Ueberlauf zaehlt nicht }
+  SETPORT($1024, BITOR(GETPORT($1024), $80));  { TOI: den Ueberlauf-Interrupt einschalten }
   LAUFLICHT(1, 2, 3);
   WHILE TICKS < 1000 DO
   BEGIN
