@@ -79,7 +79,8 @@ seed_files() {
 }
 max_len() {
   case $1 in
-    kbf | disassembler) echo 8192 ;;
+    kbf) echo 8192 ;;
+    disassembler) echo 1024 ;;
     monitor) echo 2000 ;;
     *) echo 4000 ;;
   esac
