@@ -9,8 +9,8 @@
 #
 #   -t  seconds each target runs (default TUKO_FUZZ_SECONDS, else 60)
 #   -j  targets run at once (default TUKO_FUZZ_JOBS, else 1)
-#   TARGET  assembler pascal basic config kbf interchange editor disassembler monitor
-#           (default all)
+#   TARGET  assembler pascal basic config kbf interchange editor editor_keys
+#           disassembler monitor (default all)
 #
 # A failing input is left as build-fuzz/crashes/TARGET-crash-... (or -leak-, -timeout-);
 # run the target on it to see the fault: build-fuzz/bin/TARGET_fuzz FILE. Each run's
@@ -27,7 +27,7 @@ while getopts "t:j:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(assembler pascal basic config kbf interchange editor disassembler monitor)
+all=(assembler pascal basic config kbf interchange editor editor_keys disassembler monitor)
 targets=("${@:-${all[@]}}")
 
 # clang with its sanitizer and libFuzzer run-time libraries.
@@ -71,7 +71,7 @@ seed_files() {
     pascal) ls "$seeds"/src/*.PAS ;;
     basic) ls examples/*.KTF ;;
     config) echo data/TUKOINFO.KTF ;;
-    editor) ls examples/* ;;
+    editor | editor_keys) ls examples/* ;;
     kbf | disassembler) ls "$seeds"/kbf/*.KBF ;;
     interchange) ls "$seeds"/text/* ;;
     monitor) ;;
