@@ -177,7 +177,7 @@ void Backspace(Editor& ed) {
     return;
   }
   LineNode* joined = t.CurrentLine;
-  MarksAfterRemove(t, t.CursorLineNo);
+  MarksAfterRemove(t, t.CursorLineNo, joined == t.LastLine);
   LineUp(ed);
   const std::string above(GetLineText(t.CurrentLine));
   t.CursorColumn = int(above.size()) + 1;
@@ -204,7 +204,7 @@ void DeleteWord(Editor& ed) {
     return;
   }
   SetCurrentText(ed, text + std::string(GetLineText(next)));
-  MarksAfterRemove(t, t.CursorLineNo + 1);
+  MarksAfterRemove(t, t.CursorLineNo + 1, next == t.LastLine);
   RemoveLine(t, next);
   RedrawText(ed);
 }

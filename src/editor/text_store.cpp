@@ -166,11 +166,13 @@ void MarksAfterInsert(TextStore& store, int32_t n, int32_t count) {
   if (store.BlockEnd > n) store.BlockEnd += count;
 }
 
-void MarksAfterRemove(TextStore& store, int32_t n) {
+void MarksAfterRemove(TextStore& store, int32_t n, bool last) {
   const bool marked = store.BlockStart > 0 && store.BlockStart <= store.BlockEnd;
   // A start mark on the removed line passes to the line after it, an end mark to the
-  // line before it; marks behind it move up with their lines.
+  // line before it; marks behind it move up with their lines. After the last line
+  // there is none: its start mark goes.
   if (store.BlockStart > n) --store.BlockStart;
+  else if (last && store.BlockStart == n) store.BlockStart = 0;
   if (store.BlockEnd >= n && store.BlockEnd > 0) --store.BlockEnd;
   if (marked && store.BlockStart > store.BlockEnd) {  // its only line is gone
     store.BlockStart = store.BlockEnd = 0;

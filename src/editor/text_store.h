@@ -87,9 +87,9 @@ void FreeLines(TextStore& store, LineNode* from, LineNode* to);
 // there is none.
 LineNode* LineAt(LineNode* line, int32_t lineNo, int32_t n);
 
-// The block marks follow the lines: a line added behind line n, a line n removed.
-// A block that no longer holds a line is unmarked.
+// The block marks follow the lines: a line added behind line n, a line n removed
+// (`last`: the text's last line). A block that no longer holds a line is unmarked.
 void MarksAfterInsert(TextStore& store, int32_t n, int32_t count = 1);
-void MarksAfterRemove(TextStore& store, int32_t n);
+void MarksAfterRemove(TextStore& store, int32_t n, bool last = false);
 
 }  // namespace tuko

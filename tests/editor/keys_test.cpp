@@ -196,6 +196,18 @@ TEST_F(EditorFixture, BlockEndingOnTheLastLineStaysOnTheText) {
   EXPECT_LE(ed->store.BlockEnd, EditorLineCount(*ed));
 }
 
+// A start mark alone on the last line, which is joined to the line above: there is no
+// line after it to take the mark, so it goes instead of standing past the text.
+TEST_F(EditorFixture, AStartMarkOnTheLastLineJoinedAboveGoes) {
+  for (const char* keys : {"{Down*2}^KB{BS}", "{Down*2}^KB{Up}{End}^T"}) {
+    Open(Numbered(3));
+    Keys(keys);
+    EXPECT_EQ(EditorLineCount(*ed), 2) << keys;
+    EXPECT_EQ(ed->store.BlockStart, 0) << keys;
+    EXPECT_FALSE(ed->store.BlockShown) << keys;
+  }
+}
+
 TEST_F(EditorFixture, ErrorLineOpensThereAndIsSetBack) {
   files.ErrorLine = 40;
   Open(Numbered(100));
