@@ -122,6 +122,13 @@ void RealAdd(benchmark::State& s) {  // 1.0 + 2^-23 + tiny: a shift and a roundi
 void RealSubtract(benchmark::State& s) {  // 3.0 - 1.0: a renormalisation
   Measure(s, Caller(Join(PushReal(0x60000002), PushReal(0x40000001)), 28));
 }
+void RealMultiply(benchmark::State& s) {  // 1.5 * -2.75
+  Measure(s, Caller(Join(PushReal(0x60000001), PushReal(0xD8000002)), 29));
+}
+void RealDivide(benchmark::State& s) {  // 1 / 3
+  Measure(s, Caller(Join(PushReal(0x40000001), PushReal(0x60000002)), 30));
+}
+void SquareRoot(benchmark::State& s) { Measure(s, Caller(PushReal(0x40000002), 34)); }  // SQRT(2)
 void Concat(benchmark::State& s) {
   Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 52));
 }
@@ -283,6 +290,9 @@ BENCHMARK(Trunc);
 BENCHMARK(RealCompare);
 BENCHMARK(RealAdd);
 BENCHMARK(RealSubtract);
+BENCHMARK(RealMultiply);
+BENCHMARK(RealDivide);
+BENCHMARK(SquareRoot);
 BENCHMARK(Concat);
 BENCHMARK(Copy);
 BENCHMARK(StringCompare);

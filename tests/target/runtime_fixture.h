@@ -142,9 +142,32 @@ class RealEntryTest : public RuntimeTest {
   }
 };
 
-// The sum of two BoardReals worked out exactly in integers and rounded once to the
-// nearest BoardReal, a tie to the even mantissa; beyond the largest real the largest of
-// the sign, below the smallest zero.
+// u * 2^e, or a little more when `inexact` (bits below u were lost, not all zero),
+// rounded once to the nearest BoardReal, a tie to the even mantissa; beyond the largest
+// real the largest of the sign, below the smallest zero. When inexact, u needs 25 bits
+// or more, so that the lost bits lie below the rounding bit.
+inline std::vector<int> RoundToReal(bool negative, unsigned __int128 u, int e, bool inexact = false) {
+  if (u == 0) return {0, 0, 0, 0};
+  int length = 0;
+  while (length < 128 && (u >> length) != 0) ++length;
+  int shift = length - 23;
+  unsigned __int128 q = shift > 0 ? u >> shift : u << -shift;
+  if (shift > 0) {
+    unsigned __int128 one = 1, r = u & ((one << shift) - 1), half = one << (shift - 1);
+    if (r > half || (r == half && (inexact || (q & 1)))) ++q;
+    if (q == (one << 23)) {
+      q >>= 1;
+      ++shift;
+    }
+  }
+  int exponent = e + shift + 23;  // the value is q / 2^23 * 2^exponent
+  if (exponent > 127) return {negative ? 0xFF : 0x7F, 0xFF, 0xFF, 0x7F};
+  if (exponent < -128) return {0, 0, 0, 0};
+  int m = int(q);
+  return {(negative ? 0x80 : 0) | m >> 16, (m >> 8) & 0xFF, m & 0xFF, exponent & 0xFF};
+}
+
+// The sum of two BoardReals worked out exactly in integers and rounded once.
 inline std::vector<int> ExactSum(const std::vector<int>& a, const std::vector<int>& b) {
   auto zero = [](const std::vector<int>& r) { return (r[0] & 0x7F) == 0; };
   if (zero(b)) return a;
@@ -156,30 +179,7 @@ inline std::vector<int> ExactSum(const std::vector<int>& a, const std::vector<in
   int emin = std::min(ea, eb);
   __int128 sa = __int128(mant(a)) << (ea - emin), sb = __int128(mant(b)) << (eb - emin);
   __int128 sum = (a[0] & 0x80 ? -sa : sa) + (b[0] & 0x80 ? -sb : sb);
-  if (sum == 0) return {0, 0, 0, 0};
-  bool negative = sum < 0;
-  __int128 u = negative ? -sum : sum;
-  int length = 0;
-  while ((u >> length) != 0) ++length;
-  long m;
-  int e;
-  if (length > 23) {
-    int shift = length - 23;
-    __int128 q = u >> shift, r = u & ((__int128(1) << shift) - 1), half = __int128(1) << (shift - 1);
-    if (r > half || (r == half && (q & 1))) ++q;
-    if (q == (1 << 23)) {
-      q >>= 1;
-      ++shift;
-    }
-    m = long(q);
-    e = emin + shift;
-  } else {
-    m = long(u << (23 - length));
-    e = emin + length - 23;
-  }
-  if (e > 127) return {negative ? 0xFF : 0x7F, 0xFF, 0xFF, 0x7F};
-  if (e < -128) return {0, 0, 0, 0};
-  return {(negative ? 0x80 : 0) | int(m >> 16), int(m >> 8) & 0xFF, int(m) & 0xFF, e & 0xFF};
+  return RoundToReal(sum < 0, sum < 0 ? -sum : sum, emin - 23);
 }
 
 // Small programs through a compiler of the menu and the menu's X with the PC as host:
