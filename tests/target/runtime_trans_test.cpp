@@ -18,57 +18,89 @@ using Real = std::vector<int>;  // a BoardReal's 4 bytes, byte 0 first
 // The driver: calls the entry whose address lies at $7000 on each real from $7100 up to
 // the address at $7004, leaving each result in its argument's place. Every call must keep
 // Y, leave the stack as it found it and take no more than its real (the guard word
-// under it); otherwise the driver sets $700A and stops.
-const char* const kBatchDriver =
-    "         ORG  $A000\r\n"
-    "START    TSX\r\n"
-    "         STX  $700C\r\n"
-    "         LDX  #$7100\r\n"
-    "         STX  $7002\r\n"
-    "         CLR  $700A\r\n"
-    "LOOP     LDY  #$5A5A\r\n"
-    "         LDX  #$C0DE\r\n"
-    "         PSHX\r\n"
-    "         TSX\r\n"
-    "         STX  $7008\r\n"
-    "         LDX  $7002\r\n"
-    "         LDD  2,X\r\n"
-    "         PSHB\r\n"
-    "         PSHA\r\n"
-    "         LDD  0,X\r\n"
-    "         PSHB\r\n"
-    "         PSHA\r\n"
-    "         LDX  $7000\r\n"
-    "         JSR  0,X\r\n"
-    "         LDX  $7002\r\n"
-    "         PULA\r\n"
-    "         PULB\r\n"
-    "         STD  0,X\r\n"
-    "         PULA\r\n"
-    "         PULB\r\n"
-    "         STD  2,X\r\n"
-    "         TSX\r\n"
-    "         CPX  $7008\r\n"
-    "         BNE  BAD\r\n"
-    "         PULX\r\n"
-    "         CPX  #$C0DE\r\n"
-    "         BNE  BAD\r\n"
-    "         CPY  #$5A5A\r\n"
-    "         BNE  BAD\r\n"
-    "         LDX  $7002\r\n"
-    "         INX\r\n"
-    "         INX\r\n"
-    "         INX\r\n"
-    "         INX\r\n"
-    "         STX  $7002\r\n"
-    "         CPX  $7004\r\n"
-    "         BNE  LOOP\r\n"
-    "         RTS\r\n"
-    "BAD      INC  $700A\r\n"
-    "         LDX  $700C\r\n"
-    "         TXS\r\n"
-    "         RTS\r\n"
-    "         END\r\n";
+// under it); otherwise the driver sets $700A and stops. When $7006 holds a number of
+// cycles, output compare 2 interrupts the entries that often, counting at $7010, and
+// each interrupt leaves $EE bytes below the stack pointer, where an entry must keep
+// nothing.
+const std::string kBatchDriver = Lines({
+    "         ORG  $A000",
+    "START    TSX",
+    "         STX  $700C",
+    "         LDX  #$7100",
+    "         STX  $7002",
+    "         CLR  $700A",
+    "         LDD  $7006",
+    "         BEQ  LOOP",
+    "         LDAA #$7E           the jump slot of output compare 2",
+    "         STAA $00DC",
+    "         LDX  #TICK",
+    "         STX  $00DD",
+    "         LDAA #$40",
+    "         STAA $1023",
+    "         STAA $1022",
+    "         LDD  $100E",
+    "         ADDD #64",
+    "         STD  $1018",
+    "         CLI",
+    "LOOP     LDY  #$5A5A",
+    "         LDX  #$C0DE",
+    "         PSHX",
+    "         TSX",
+    "         STX  $7008",
+    "         LDX  $7002",
+    "         LDD  2,X",
+    "         PSHB",
+    "         PSHA",
+    "         LDD  0,X",
+    "         PSHB",
+    "         PSHA",
+    "         LDX  $7000",
+    "         JSR  0,X",
+    "         LDX  $7002",
+    "         PULA",
+    "         PULB",
+    "         STD  0,X",
+    "         PULA",
+    "         PULB",
+    "         STD  2,X",
+    "         TSX",
+    "         CPX  $7008",
+    "         BNE  BAD",
+    "         PULX",
+    "         CPX  #$C0DE",
+    "         BNE  BAD",
+    "         CPY  #$5A5A",
+    "         BNE  BAD",
+    "         LDX  $7002",
+    "         INX",
+    "         INX",
+    "         INX",
+    "         INX",
+    "         STX  $7002",
+    "         CPX  $7004",
+    "         BNE  LOOP",
+    "DONE     SEI",
+    "         CLR  $1022",
+    "         RTS",
+    "BAD      INC  $700A",
+    "         LDX  $700C",
+    "         TXS",
+    "         BRA  DONE",
+    "TICK     LDD  $1018",
+    "         ADDD $7006",
+    "         STD  $1018",
+    "         LDAA #$40",
+    "         STAA $1023",
+    "         LDX  $7010",
+    "         INX",
+    "         STX  $7010",
+    "         LDX  #$EEEE",
+    "         PSHX",
+    "         PSHX",
+    "         PULX",
+    "         PULX",
+    "         RTI",
+    "         END"});
 
 // A BoardReal as an exact MPFR value.
 void ToMpfr(mpfr_t v, const Real& r) {
@@ -171,7 +203,8 @@ class TranscendentalTest : public RuntimeTest {
       uint16_t end = uint16_t(0x7100 + 4 * count);
       Send({0x00});
       SendWord(0x7000);
-      Send({0x01, 6, Entry(n) >> 8, Entry(n) & 0xFF, 0, 0, end >> 8, end & 0xFF});
+      Send({0x01, 8, Entry(n) >> 8, Entry(n) & 0xFF, 0, 0, end >> 8, end & 0xFF, tick >> 8,
+            tick & 0xFF});
       Send({0x00});
       SendWord(0x7100);
       Send({0x01, int(4 * count)});
@@ -226,6 +259,8 @@ class TranscendentalTest : public RuntimeTest {
       EXPECT_EQ(Hex(results[i]), Hex(cases[i].second)) << "entry " << n << " of " << Hex(cases[i].first);
   }
 
+
+  int tick = 0;  // cycles between interrupts while the entries run; 0 for none
 
  public:
   std::mt19937 random{27};
@@ -400,6 +435,27 @@ TEST_F(TranscendentalTest, OutsideTheDomainTheResultsAreTheDefinedOnes) {
   CheckDefined(38, {{kZero, kZero}, {half, Nearest(std::sin(0.5))}});
   CheckDefined(39, {{kZero, kOne}});
   CheckDefined(40, {{kZero, kZero}});
+}
+
+// Interrupts every 100 to 133 cycles, each writing below the stack pointer, change no
+// result: the entries keep their frame above the stack pointer for the whole call.
+TEST_F(TranscendentalTest, InterruptsInTheMiddleOfAnEntryDoNoHarm) {
+  std::vector<Real> arguments = {Nearest(0.5), Nearest(-2.5), Nearest(1.0E30), Nearest(100.0),
+                                 Step(kOne, -1), Bits(0, 0x400000, -128)};
+  for (int i = 0; i < 6; ++i) arguments.push_back(Random(-10, 10));
+  for (int n = 38; n <= 45; ++n) {
+    std::vector<Real> quiet = Results(n, arguments);
+    for (tick = 100; tick <= 133; tick += 11) {
+      SCOPED_TRACE("entry " + std::to_string(n) + ", every " + std::to_string(tick) + " cycles");
+      Send({0x00});
+      SendWord(0x7010);
+      Send({0x01, 2, 0, 0});
+      EXPECT_EQ(Results(n, arguments), quiet);
+      std::vector<int> count = ReadMemory(0x7010, 2);
+      EXPECT_GT(count[0] << 8 | count[1], 1000) << "the interrupts came";
+    }
+    tick = 0;
+  }
 }
 
 }  // namespace
