@@ -129,6 +129,7 @@ void RealDivide(benchmark::State& s) {  // 1 / 3
   Measure(s, Caller(Join(PushReal(0x40000001), PushReal(0x60000002)), 30));
 }
 void SquareRoot(benchmark::State& s) { Measure(s, Caller(PushReal(0x40000002), 34)); }  // SQRT(2)
+void Factorial(benchmark::State& s) { Measure(s, Caller(PushWord(33), 37)); }          // FAK(33)
 void Concat(benchmark::State& s) {
   Measure(s, Caller(Join(PushString(0x7000), PushString(0x7010)), 52));
 }
@@ -293,6 +294,7 @@ BENCHMARK(RealSubtract);
 BENCHMARK(RealMultiply);
 BENCHMARK(RealDivide);
 BENCHMARK(SquareRoot);
+BENCHMARK(Factorial);
 BENCHMARK(Concat);
 BENCHMARK(Copy);
 BENCHMARK(StringCompare);

@@ -1,5 +1,5 @@
-// The real multiply and divide, SQR and SQRT on the virtual board, against results
-// worked out exactly on the host and rounded once.
+// The real multiply and divide, SQR, SQRT, FRAC, Basic's TRUNC of a real and FAK on
+// the virtual board, against results worked out exactly on the host and rounded once.
 #include <cmath>
 #include <random>
 
@@ -216,6 +216,42 @@ TEST_F(RealMathTest, SqrRoundsOnceAndSqrtIsWithinOneUnit) {
   EXPECT_EQ(Call1(34, {0xC0, 0, 0, 3}), kZero) << "SQRT of a negative real";
 }
 
+TEST_F(RealMathTest, FracAndTruncOfARealAreExact) {
+  std::mt19937 random(36);
+  std::vector<Real> reals = {
+      {0x74, 0x80, 0, 3},    {0xF4, 0x80, 0, 3},     {0x40, 0, 0, 1},        // 7.25, -7.25, 1
+      {0x7E, 0x66, 0x66, 3}, {0xFE, 0x66, 0x66, 3},  {0x40, 0, 0, 0},        // 7.9, -7.9, 0.5
+      {0x7F, 0xFF, 0xFF, 22}, {0x7F, 0xFF, 0xFF, 23}, {0x7F, 0xFF, 0xFF, 24},
+      {0x7F, 0xFF, 0xFF, 0x7F}, {0x40, 0, 0, 0x80},  {0, 0, 0, 0},  {0x80, 0, 0, 0}};
+  for (int i = 0; i < 1500; ++i) reals.push_back(RandomReal(random, -4, 26));
+  for (int i = 0; i < 100; ++i) reals.push_back(RandomReal(random, -128, 127));
+  for (const Real& x : reals) {
+    SCOPED_TRACE(Hex(x));
+    long double v = RealValue(x), whole = std::trunc(v);
+    Real t = Call1(35, x), f = Call1(36, x);
+    EXPECT_EQ(RealValue(t), whole) << "TRUNC gives " << Hex(t);
+    EXPECT_EQ(RealValue(f), v - whole) << "FRAC gives " << Hex(f);
+    for (const Real& r : {t, f}) {
+      bool normalised = RealValue(r) == 0 ? (r[0] & 0x7F) == 0 : (r[0] & 0x40) != 0;
+      EXPECT_TRUE(normalised) << Hex(r);
+    }
+    if (v != 0 && v == whole) {
+      EXPECT_EQ(f, kZero) << "FRAC of a whole number";
+    }
+  }
+}
+
+TEST_F(RealMathTest, FakIsTheFactorialRoundedOnce) {
+  unsigned __int128 factorial = 1;
+  for (int n = -3; n <= 40; ++n) {
+    if (n >= 2 && n <= 34) factorial *= n;
+    Real expected = n >= 35 ? kLargest : RoundToReal(false, factorial, 0);
+    EXPECT_EQ(Call(37, {{(n >> 8) & 0xFF, n & 0xFF}}), expected) << "FAK(" << n << ")";
+  }
+  EXPECT_EQ(Call(37, {{0x7F, 0xFF}}), kLargest) << "FAK(32767)";
+  EXPECT_EQ(Call(37, {{0x80, 0x00}}), (Real{0x40, 0, 0, 1})) << "FAK(-32768)";
+}
+
 TEST_F(BasicRunTest, RealArithmeticAndFunctionsPrintWhatTheyShould) {
   struct Case {
     const char* name;
@@ -236,6 +272,9 @@ TEST_F(BasicRunTest, RealArithmeticAndFunctionsPrintWhatTheyShould) {
        "gk0\r\n"},
       {"SQRT and SQR", Lines({"A = SQR(1.5) * 4", "A% = A", "PRINT CHR$(48 + SQRT(81)); CHR$(48 + A%)", "END"}),
        "99\r\n"},
+      {"TRUNC and FRAC", Lines({"A = -TRUNC(-7.9)", "B = FRAC(7.25) * 4", "C = FRAC(-7.25) * -8", "A% = A",
+                                "B% = B", "C% = C", "PRINT CHR$(48 + A%); CHR$(48 + B%); CHR$(48 + C%)", "END"}),
+       "712\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
