@@ -181,9 +181,7 @@ TEST_F(RealMathTest, MultiplyAndDivideRoundOnceToNearestEven) {
   }
 }
 
-// SQR is rounded once; SQRT, through the extended real, lies within one unit in the
-// last place of the exact root, and a square's root is exact.
-TEST_F(RealMathTest, SqrRoundsOnceAndSqrtIsWithinOneUnit) {
+TEST_F(RealMathTest, SqrAndSqrtRoundOnce) {
   std::mt19937 random(34);
   std::vector<Real> reals = {
       {0x40, 0, 0, 1},       {0x40, 0, 0, 3},       {0x48, 0, 0, 2},        // 1, 4, 2.25
@@ -192,26 +190,14 @@ TEST_F(RealMathTest, SqrRoundsOnceAndSqrtIsWithinOneUnit) {
       {0x51, 0, 0, 7},       {0, 0, 0, 0},          {0xC0, 0, 0, 3},        // 81, zero, -4
       {0x80, 0, 0, 0},       {0x66, 0x66, 0x66, 0xFD}};                     // a minus zero, 0.1
   for (int i = 0; i < 2500; ++i) reals.push_back(RandomReal(random, -128, 127));
-  std::vector<Real> squares;  // of short mantissas: their roots are exact
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 200; ++i) {  // squares of short mantissas: exact roots
     int m = 0x400 + i * 3;
-    squares.push_back(RoundToReal(false, (unsigned __int128)m * m, 2 * (i % 40) - 40));
+    reals.push_back(RoundToReal(false, (unsigned __int128)m * m, 2 * (i % 40) - 40));
   }
-  for (const Real& x : squares) ASSERT_EQ(Call1(34, x), ExactRoot(x)) << "SQRT " << Hex(x);
-  int rounded = 0, positive = 0;
   for (const Real& x : reals) {
+    ASSERT_EQ(Call1(34, x), ExactRoot(x)) << "SQRT " << Hex(x);
     ASSERT_EQ(Call1(33, x), ExactProduct(x, x)) << "SQR " << Hex(x);
-    Real root = Call1(34, x), nearest = ExactRoot(x);
-    if (IsZero(nearest)) {
-      ASSERT_EQ(root, kZero) << "SQRT " << Hex(x);
-      continue;
-    }
-    long double exact = std::sqrt(RealValue(x)), ulp = std::ldexp(1.0L, Exponent(nearest) - 23);
-    ASSERT_LE(std::fabs(RealValue(root) - exact), ulp) << "SQRT " << Hex(x) << " gives " << Hex(root);
-    rounded += root == nearest;
-    ++positive;
   }
-  EXPECT_GT(rounded, positive * 99 / 100) << "nearly every root is the nearest real";
   EXPECT_EQ(Call1(34, {0x51, 0, 0, 7}), (Real{0x48, 0, 0, 4})) << "SQRT(81) = 9";
   EXPECT_EQ(Call1(34, {0xC0, 0, 0, 3}), kZero) << "SQRT of a negative real";
 }
