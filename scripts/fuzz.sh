@@ -9,7 +9,7 @@
 #
 #   -t  seconds each target runs (default TUKO_FUZZ_SECONDS, else 60)
 #   -j  targets run at once (default TUKO_FUZZ_JOBS, else 1)
-#   TARGET  assembler pascal basic config kbf interchange editor editor_keys
+#   TARGET  assembler pascal basic config kbf interchange editor editor_keys filer
 #           disassembler monitor (default all)
 #
 # A failing input is left as build-fuzz/crashes/TARGET-crash-... (or -leak-, -timeout-);
@@ -27,7 +27,7 @@ while getopts "t:j:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(assembler pascal basic config kbf interchange editor editor_keys disassembler monitor)
+all=(assembler pascal basic config kbf interchange editor editor_keys filer disassembler monitor)
 targets=("${@:-${all[@]}}")
 
 # clang with its sanitizer and libFuzzer run-time libraries.
@@ -74,14 +74,14 @@ seed_files() {
     editor | editor_keys) ls examples/* ;;
     kbf | disassembler) ls "$seeds"/kbf/*.KBF ;;
     interchange) ls "$seeds"/text/* ;;
-    monitor) ;;
+    monitor | filer) ;;
   esac
 }
 max_len() {
   case $1 in
     kbf) echo 8192 ;;
     disassembler) echo 1024 ;;
-    monitor) echo 2000 ;;
+    monitor | filer) echo 2000 ;;
     *) echo 4000 ;;
   esac
 }
