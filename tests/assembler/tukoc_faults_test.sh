@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # tukoc against hostile files: a source named like its code file, a file-size limit.
-set -euo pipefail
-BIN=$(cd "${1:?usage: tukoc_faults_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script.sh" "$1"
 
 # The code file would be the source itself: refused, the source kept.
 printf 'NOP\r\n' > self.kbf

@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # tukoc asm: message lines in UTF-8, the FILE:LINE line on an error, exit codes 0/1/2.
-set -euo pipefail
-BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script.sh" "$1"
 
 printf 'ORG $8000\r\nSTART LDAA #1\r\nEND\r\n' > GOOD.KTF
 out=$("$BIN/tukoc" asm GOOD.KTF) || fail "good source: exit $?"

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # tukoc basic: every Basic example compiles; an error gives FILE:LINE: message and exit 1; a
 # missing file exit 2; an undefined line is named without a line.
-set -euo pipefail  # no pipes into grep -q: an early exit of grep would fail the pipe
-BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script.sh" "$1"
 
 for name in PORTB TASK TICKS DATEN TEXTE; do
   cp "$BIN/examples/$name.KTF" .

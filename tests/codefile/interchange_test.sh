@@ -2,13 +2,8 @@
 # tukoc srec, ihex and kbf: code to and from the formats other tools use. Bytes that
 # m68hc11-objcopy turns into S19 and HEX come back as the same KBF image, and the files
 # tukoc writes give objcopy the same bytes back.
-set -euo pipefail
-BIN=$(cd "${1:?usage: interchange_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+source "$(dirname "$0")/../support/script.sh" "$1"
 export LC_ALL=C
-fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v m68hc11-objcopy > /dev/null ||
   fail "m68hc11-objcopy is missing (scripts/setup-deps.sh installs binutils-m68hc1x)"
 

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # tukoc dis: a code file assembled by tukoc comes back one instruction a line with its
 # address and bytes; ADDR and COUNT choose the part; bad files and addresses exit 2.
-set -euo pipefail
-BIN=$(cd "${1:?usage: tukoc_dis_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script.sh" "$1"
 
 printf 'ORG $A000\r\nLDAA #$41\r\nLOOP BRA LOOP\r\nLDY $10,X\r\nBKPT #3\r\nNOP\r\n' > P.KTF
 "$BIN/tukoc" asm P.KTF > /dev/null || fail "assembling: exit $?"

@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # tukoc pascal: the code file and its report, the FILE:LINE line on an error, exit codes.
-set -euo pipefail
-BIN=$(cd "${1:?usage: tukoc_test.sh BIN_DIR}" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/script.sh" "$1"
 
 printf 'PROGRAM P;\r\nBEGIN\r\nEND.\r\n' > GOOD.PAS
 out=$("$BIN/tukoc" pascal GOOD.PAS) || fail "good source: exit $?"
