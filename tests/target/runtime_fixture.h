@@ -55,9 +55,7 @@ class RuntimeTest : public TargetTest {
  protected:
   void SetUp() override {
     Start();
-    Assemble("DRIVER.KTF", kDriver);
-    Boot();
-    Load();
+    AssembleAndLoad("DRIVER.KTF", kDriver);
   }
 
   // One call of entry n with one or two operands; the word it left, if any.
@@ -119,9 +117,7 @@ class RealEntryTest : public RuntimeTest {
                      "         PULX", "         STX  $7012", "         JMP  FIN",
                      "         ORG  $A300", "FIN      PULX", "         STX  $7014", "         TSX",
                      "         STX  $7022", "         STY  $7024", "         RTS", "         END"});
-    Assemble("REALS.KTF", source);
-    Boot();
-    Load();
+    AssembleAndLoad("REALS.KTF", source);
   }
 
   // Writes the bytes at $7000, runs the routine at `start`; the 6 bytes from $7010.

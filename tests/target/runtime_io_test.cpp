@@ -94,9 +94,7 @@ class FastCrystalTest : public RuntimeTest {
     vboard::InitBoard(*board, vboard::BoardSetup{12000000, "RAM"});
     dir.Write("TUKOINFO.KTF", "COM = 0\r\nSPEED = 12000000\r\nPFAD = " + std::string(TUKO_TARGET_DIR) + "/\r\n");
     StartUp(session);
-    Assemble("DRIVER.KTF", kDriver);
-    Boot();
-    Load();
+    AssembleAndLoad("DRIVER.KTF", kDriver);
   }
 };
 
@@ -127,9 +125,7 @@ class EepromEntryTest : public RealEntryTest {
                      "         STX  $7012", "         JMP  FIN",
                      "         ORG  $A300", "FIN      PULX", "         STX  $7014", "         TSX",
                      "         STX  $7022", "         STY  $7024", "         RTS", "         END"});
-    Assemble("EEPROM.KTF", source);
-    Boot();
-    Load();
+    AssembleAndLoad("EEPROM.KTF", source);
   }
 
   void PutString(const std::string& s) {
@@ -227,21 +223,19 @@ class OnItsOwnTest : public TargetTest {
  protected:
   void SetUp() override {
     Start();
-    Assemble("ALONE.KTF",
-             Lines({"         ORG  $A000", "START    LDS  #$7EFF", "         LDAA #'H'", "         PSHA",
-                    "         JSR  $8021", "         LDAA #'i'", "         PSHA", "         JSR  $8021",
-                    "         LDAA #8", "         PSHA", "         JSR  $8021",
-                    "         JSR  $8039", "         PULA", "         STAA $7000", "         LDX  #1",
-                    "         PSHX", "         PSHX", "         JSR  $802D", "WAITKEY  JSR  $8039",
-                    "         PULA", "         TSTA", "         BEQ  WAITKEY", "         JSR  $8033",
-                    "         PULA", "         STAA $7001", "         JSR  $8039", "         PULA",
-                    "         STAA $7002", "         LDAA #'!'", "         PSHA", "         JSR  $8021",
-                    "         LDAA #1", "         STAA $7003", "IDLE     BRA  IDLE",
-                    "         ORG  $A100", "         LDAA #'A'", "         PSHA", "         JSR  $8021",
-                    "         LDAA #'B'", "         PSHA", "         JSR  $8021", "         RTS",
-                    "         END"}));
-    Boot();
-    Load();
+    AssembleAndLoad("ALONE.KTF",
+                    Lines({"         ORG  $A000", "START    LDS  #$7EFF", "         LDAA #'H'", "         PSHA",
+                           "         JSR  $8021", "         LDAA #'i'", "         PSHA", "         JSR  $8021",
+                           "         LDAA #8", "         PSHA", "         JSR  $8021",
+                           "         JSR  $8039", "         PULA", "         STAA $7000", "         LDX  #1",
+                           "         PSHX", "         PSHX", "         JSR  $802D", "WAITKEY  JSR  $8039",
+                           "         PULA", "         TSTA", "         BEQ  WAITKEY", "         JSR  $8033",
+                           "         PULA", "         STAA $7001", "         JSR  $8039", "         PULA",
+                           "         STAA $7002", "         LDAA #'!'", "         PSHA", "         JSR  $8021",
+                           "         LDAA #1", "         STAA $7003", "IDLE     BRA  IDLE",
+                           "         ORG  $A100", "         LDAA #'A'", "         PSHA", "         JSR  $8021",
+                           "         LDAA #'B'", "         PSHA", "         JSR  $8021", "         RTS",
+                           "         END"}));
   }
 
   void RunFor(double seconds) {

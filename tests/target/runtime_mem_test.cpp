@@ -117,9 +117,7 @@ class MemEntryTest : public TargetTest {
  protected:
   void SetUp() override {
     Start();
-    Assemble("DRIVER.KTF", kStackDriver);
-    Boot();
-    Load();
+    AssembleAndLoad("DRIVER.KTF", kStackDriver);
   }
 
   void Poke(uint16_t address, const Bytes& bytes) {

@@ -54,9 +54,7 @@ class RealMathTest : public TargetTest {
  protected:
   void SetUp() override {
     Start();
-    Assemble("DRIVER.KTF", kStackDriver);
-    Boot();
-    Load();
+    AssembleAndLoad("DRIVER.KTF", kStackDriver);
   }
 
   // Entry n on the operands (the first pushed first, each as it lies in memory);

@@ -190,9 +190,7 @@ class TranscendentalTest : public RuntimeTest {
  protected:
   void SetUp() override {
     Start();
-    Assemble("BATCH.KTF", kBatchDriver);
-    Boot();
-    Load();
+    AssembleAndLoad("BATCH.KTF", kBatchDriver);
   }
 
   // Every argument through entry n, 60 a run of the driver; the results in order.

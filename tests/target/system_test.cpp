@@ -113,10 +113,8 @@ TEST_F(SystemTest, MonitorWritesReadsMovesAndComparesMemory) {
 
 TEST_F(SystemTest, AProgramStartsWithTheRegistersSetAndReturnsToTheMonitor) {
   Start();
-  Assemble("REGS.KTF", Source({"         ORG $A000", "START    STD $7000", "         STX $7002",
-                               "         STY $7004", "         RTS", "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("REGS.KTF", Source({"         ORG $A000", "START    STD $7000", "         STX $7002",
+                                      "         STY $7004", "         RTS", "         END"}));
   Send({0x03});
   SendWord(0x1234);  // D
   SendWord(0x5678);  // X
@@ -137,11 +135,9 @@ TEST_F(SystemTest, AProgramStartsWithTheRegistersSetAndReturnsToTheMonitor) {
 
 TEST_F(SystemTest, ABreakpointStopsTheProgramAndKContinuesAfterIt) {
   Start();
-  Assemble("BKPT.KTF", Source({"         ORG $A000", "START    LDAA #$11", "         BKPT #5",
-                               "         LDAB #$22", "         STD $7000", "         RTS",
-                               "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("BKPT.KTF", Source({"         ORG $A000", "START    LDAA #$11", "         BKPT #5",
+                                      "         LDAB #$22", "         STD $7000", "         RTS",
+                                      "         END"}));
   StartAt(0xA000);
   HostLog log;
   ASSERT_EQ(Serve(log), 6);
@@ -160,11 +156,9 @@ TEST_F(SystemTest, ABreakpointStopsTheProgramAndKContinuesAfterIt) {
 
 TEST_F(SystemTest, TronTracesEachInstructionUntilTroff) {
   Start();
-  Assemble("TRACE.KTF", Source({"         ORG $A000", "START    TRON", "         NOP",
-                                "         LDAA #1", "         INCA", "         TROFF",
-                                "         STAA $7000", "         RTS", "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("TRACE.KTF", Source({"         ORG $A000", "START    TRON", "         NOP",
+                                       "         LDAA #1", "         INCA", "         TROFF",
+                                       "         STAA $7000", "         RTS", "         END"}));
   StartAt(0xA000);
   HostLog log;
   // One report after each instruction: the PC then stands at the next one.
@@ -180,11 +174,9 @@ TEST_F(SystemTest, TronTracesEachInstructionUntilTroff) {
 
 TEST_F(SystemTest, TheTraceAnswersRunOnOrStop) {
   Start();
-  Assemble("TRACE2.KTF", Source({"         ORG $A000", "START    TRON", "         NOP",
-                                 "         NOP", "         INC $7000", "         RTS",
-                                 "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("TRACE2.KTF", Source({"         ORG $A000", "START    TRON", "         NOP",
+                                        "         NOP", "         INC $7000", "         RTS",
+                                        "         END"}));
   Send({0x00});
   SendWord(0x7000);
   Send({0x01, 1, 0});
@@ -205,10 +197,8 @@ TEST_F(SystemTest, TheTraceAnswersRunOnOrStop) {
 
 TEST_F(SystemTest, AnIllegalOpcodeIsReportedWithTheOpcodeAfterTheRegisters) {
   Start();
-  Assemble("ILL.KTF", Source({"         ORG $A000", "START    NOP", "         FCB $41",
-                              "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("ILL.KTF", Source({"         ORG $A000", "START    NOP", "         FCB $41",
+                                     "         END"}));
   StartAt(0xA000);
   HostLog log;
   ASSERT_EQ(Serve(log), 4);
@@ -221,9 +211,7 @@ TEST_F(SystemTest, AnIllegalOpcodeIsReportedWithTheOpcodeAfterTheRegisters) {
 
 TEST_F(SystemTest, AnInterruptWithoutHandlerIsReportedByItsNumber) {
   Start();
-  Assemble("SWI.KTF", Source({"         ORG $A000", "START    SWI", "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("SWI.KTF", Source({"         ORG $A000", "START    SWI", "         END"}));
   StartAt(0xA000);
   HostLog log;
   ASSERT_EQ(Serve(log), 5);
@@ -249,10 +237,8 @@ TEST_F(SystemTest, AnEntryNotBuiltYetSaysSoAndStopsAtTheCall) {
   char call[40];
   std::snprintf(call, sizeof call, "         JSR $%04X", 0x8000 + 3 * n);
   Start();
-  Assemble("NOTYET.KTF", Source({"         ORG $A000", "START    NOP", call, "         RTS",
-                                 "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("NOTYET.KTF", Source({"         ORG $A000", "START    NOP", call, "         RTS",
+                                        "         END"}));
   StartAt(0xA000);
   HostLog log;
   ASSERT_EQ(Serve(log), 6);
@@ -265,27 +251,25 @@ TEST_F(SystemTest, AnEntryNotBuiltYetSaysSoAndStopsAtTheCall) {
 
 TEST_F(SystemTest, TerminalEntriesWorkThroughTheHost) {
   Start();
-  Assemble("TERM.KTF",
-           Source({"         ORG $A000",
-                   "START    LDD #$FF85           -123",
-                   "         PSHB", "         PSHA", "         LDD #6", "         PSHB",
-                   "         PSHA", "         JSR $8024        WRITEINT",
-                   "         LDAA #'B'", "         PSHA", "         LDAA #'A'", "         PSHA",
-                   "         LDAA #2", "         PSHA", "         LDD #4", "         PSHB",
-                   "         PSHA", "         JSR $802A        WRITESTR",
-                   "         LDD #5", "         PSHB", "         PSHA", "         LDD #10",
-                   "         PSHB", "         PSHA", "         JSR $802D        GOTOXY",
-                   "         LDAA #'!'", "         PSHA", "         JSR $8021        WRITECHR",
-                   "         JSR $801E        WRITELN",
-                   "         JSR $8039        KEYPRESSED", "         PULA",
-                   "         STAA $7000", "         JSR $8033        READCHR", "         PULA",
-                   "         STAA $7001", "         JSR $8036        READSTR", "         PULA",
-                   "         STAA $7002", "         PULA", "         STAA $7003", "         PULA",
-                   "         STAA $7004", "         TSX", "         STX $7005",
-                   "         JSR $8039        KEYPRESSED", "         PULA",
-                   "         STAA $7007", "         RTS", "         END"}));
-  Boot();
-  Load();
+  AssembleAndLoad("TERM.KTF",
+                  Source({"         ORG $A000",
+                          "START    LDD #$FF85           -123",
+                          "         PSHB", "         PSHA", "         LDD #6", "         PSHB",
+                          "         PSHA", "         JSR $8024        WRITEINT",
+                          "         LDAA #'B'", "         PSHA", "         LDAA #'A'", "         PSHA",
+                          "         LDAA #2", "         PSHA", "         LDD #4", "         PSHB",
+                          "         PSHA", "         JSR $802A        WRITESTR",
+                          "         LDD #5", "         PSHB", "         PSHA", "         LDD #10",
+                          "         PSHB", "         PSHA", "         JSR $802D        GOTOXY",
+                          "         LDAA #'!'", "         PSHA", "         JSR $8021        WRITECHR",
+                          "         JSR $801E        WRITELN",
+                          "         JSR $8039        KEYPRESSED", "         PULA",
+                          "         STAA $7000", "         JSR $8033        READCHR", "         PULA",
+                          "         STAA $7001", "         JSR $8036        READSTR", "         PULA",
+                          "         STAA $7002", "         PULA", "         STAA $7003", "         PULA",
+                          "         STAA $7004", "         TSX", "         STX $7005",
+                          "         JSR $8039        KEYPRESSED", "         PULA",
+                          "         STAA $7007", "         RTS", "         END"}));
   StartAt(0xA000);
   HostLog log;
   log.keys = "Qx\by\x01z\r";  // a backspace, a control key that is ignored

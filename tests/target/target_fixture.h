@@ -75,6 +75,14 @@ class TargetTest : public ::testing::Test {
     ASSERT_TRUE(SendCodeBuffer(screen, port, code, false, false));
   }
 
+  // The common start of a board test: the source assembled, the board booted, the code
+  // loaded, ready to be started at an address.
+  void AssembleAndLoad(const std::string& name, const std::string& source) {
+    Assemble(name, source);
+    Boot();
+    Load();
+  }
+
   void Send(std::initializer_list<int> bytes) {
     for (int b : bytes) SerialSendByte(port, uint8_t(b));
   }
