@@ -67,6 +67,15 @@ class SessionTest : public BoardTest {
     PowerOn(faults);
     ASSERT_TRUE(BootBoard(screen, port, config, lines)) << lines.Get(3) << lines.Get(5);
   }
+  // Boots the board, takes the monitor's first report and starts the program at `at`,
+  // as X does before its host session.
+  void BootAndStart(uint16_t at) {
+    Boot();
+    SerialReceiveByte(port);  // the monitor's first report
+    SerialSendByte(port, 0x00);
+    SerialSendWord(port, at);
+    SerialSendByte(port, 0x06);
+  }
   // Places bytes in the board's memory before it is started.
   void Poke(uint16_t at, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) board.memory[at++] = b;

@@ -217,11 +217,7 @@ TEST_F(SessionTest, CtrlCInHostModeEndsTuko) {
 
 TEST_F(SessionTest, HostSessionAfterStartEndsWithTheProgram) {
   Poke(0xA000, {0x01, 'O', 0x01, 'K', 0x39});
-  Boot();
-  SerialReceiveByte(port);  // the monitor's first report
-  SerialSendByte(port, 0x00);
-  SerialSendWord(port, 0xA000);
-  SerialSendByte(port, 0x06);
+  BootAndStart(0xA000);
   SessionResult r = HostSession(port, console);
   EXPECT_TRUE(r.ProgramEnded);
   EXPECT_EQ(console.transcript, "OK");
@@ -232,11 +228,7 @@ TEST_F(SessionTest, HostSessionAfterStartEndsWithTheProgram) {
 // codes are shown as characters.
 TEST_F(SessionTest, HostSessionActsOnBellCarriageReturnAndLineFeed) {
   Poke(0xA000, {0x01, 'O', 0x01, 13, 0x01, 10, 0x01, 'K', 0x01, 7, 0x01, 27, 0x39});
-  Boot();
-  SerialReceiveByte(port);  // the monitor's first report
-  SerialSendByte(port, 0x00);
-  SerialSendWord(port, 0xA000);
-  SerialSendByte(port, 0x06);
+  BootAndStart(0xA000);
   SessionResult r = HostSession(port, console);
   EXPECT_TRUE(r.ProgramEnded);
   EXPECT_EQ(console.transcript, "O<CR><LF>K\a\x1B");
@@ -268,11 +260,7 @@ TEST(ScreenConsoleTest, CarriageReturnAndLineFeedMoveTheCursorAsOnThePc) {
 
 TEST_F(SessionTest, HostSessionWaitsForABreakpointsMonitorThenQuit) {
   Poke(0xA000, {0x4B, 0x01, 0x39});
-  Boot();
-  SerialReceiveByte(port);
-  SerialSendByte(port, 0x00);
-  SerialSendWord(port, 0xA000);
-  SerialSendByte(port, 0x06);
+  BootAndStart(0xA000);
   console.Type("Q\r");
   SessionResult r = HostSession(port, console);
   EXPECT_FALSE(r.ProgramEnded);
