@@ -220,35 +220,6 @@ TEST_F(SystemTest, AnInterruptWithoutHandlerIsReportedByItsNumber) {
   EXPECT_EQ(ReadRegisters().pc, 0xA001) << "after the SWI";
 }
 
-// The first entry of SYS6811's table that is still a JSR to NOTYET, or -1.
-int FirstEntryNotBuilt() {
-  CodeBuffer code;
-  std::string error;
-  if (!ReadCodeFile(code, std::string(TUKO_TARGET_DIR) + "/SYS6811.KBF", "SYS6811.KBF", error))
-    return -1;
-  for (int n = 5; n <= 100; ++n)
-    if (ImageByte(code, 3 * n) == 0xBD) return n;
-  return -1;
-}
-
-TEST_F(SystemTest, AnEntryNotBuiltYetSaysSoAndStopsAtTheCall) {
-  int n = FirstEntryNotBuilt();
-  if (n < 0) GTEST_SKIP() << "every entry is built";
-  char call[40];
-  std::snprintf(call, sizeof call, "         JSR $%04X", 0x8000 + 3 * n);
-  Start();
-  AssembleAndLoad("NOTYET.KTF", Source({"         ORG $A000", "START    NOP", call, "         RTS",
-                                        "         END"}));
-  StartAt(0xA000);
-  HostLog log;
-  ASSERT_EQ(Serve(log), 6);
-  EXPECT_EQ(log.text, "\r\nLaufzeitroutine " + std::to_string(n) + " ist noch nicht eingebaut\r\n");
-  EXPECT_EQ(Recv(), 0xFF);
-  Registers r = ReadRegisters();
-  EXPECT_EQ(r.pc, 0xA001) << "at the program's JSR";
-  EXPECT_EQ(r.s, 0x7EFD) << "the stack as before the call";
-}
-
 TEST_F(SystemTest, TerminalEntriesWorkThroughTheHost) {
   Start();
   AssembleAndLoad("TERM.KTF",

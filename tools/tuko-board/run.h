@@ -8,7 +8,7 @@
 namespace tuko::vboard {
 
 // Exit codes: the program reported its end; it stopped (breakpoint, trace step,
-// illegal opcode, uninitialised interrupt, an entry not built yet, its keyboard
+// illegal opcode, uninitialised interrupt, a run-time error, its keyboard
 // input ended); the board could not be booted or the file not loaded; the emulated
 // time ran out.
 enum RunResult { RunEnded = 0, RunStopped = 1, RunFailed = 2, RunTimeUp = 3 };
