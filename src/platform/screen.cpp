@@ -182,7 +182,7 @@ int MemoryBackend::NextKey(const Screen&, int timeoutMs) {
   }
   bool none = keys_.empty() || (keys_.front().whenAsked && timeoutMs >= 0);
   if (none) {
-    if (timeoutMs < 0) throw ScriptEnded();
+    if (timeoutMs < 0 || (keys_.empty() && pausedMs > PollLimitMs)) throw ScriptEnded();
     pausedMs += timeoutMs;
     return KeyNone;
   }

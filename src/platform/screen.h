@@ -148,6 +148,11 @@ class MemoryBackend : public ScreenBackend {
   void Pause(int ms) override { pausedMs += ms; }
   void Suspend() override { ++suspends; }
 
+  // A program that keeps polling for a key after the script has ended (a blinking
+  // cursor waits so) would poll for ever; past this much paused time with no key left
+  // the script ends there as for a read.
+  static constexpr long PollLimitMs = 24L * 60 * 60 * 1000;
+
   int presents = 0;
   int bells = 0;
   long pausedMs = 0;

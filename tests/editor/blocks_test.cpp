@@ -186,5 +186,13 @@ TEST_F(EditorFixture, ReplaceAsksWithTheCursorOnTheMatch) {
   EXPECT_TRUE(asked);
 }
 
+// Made from a fuzz input: keys that end at the replace question, where the cursor blinks
+// until a key comes, end the script there and change nothing.
+TEST_F(EditorFixture, KeysEndingAtTheReplaceQuestionEndThere) {
+  Open("a cat here");
+  EXPECT_THROW(Keys("^QAcat\rdog\r"), MemoryBackend::ScriptEnded);
+  EXPECT_EQ(Text(), "a cat here");
+}
+
 }  // namespace
 }  // namespace tuko

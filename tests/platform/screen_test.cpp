@@ -51,6 +51,19 @@ TEST_F(ScreenTest, ExtendedKeysArriveAsZeroThenScanCode) {
   EXPECT_THROW(screen.ReadKey(), MemoryBackend::ScriptEnded);
 }
 
+// A program that polls and pauses until a key comes ends with the script instead of
+// polling for ever (the editor's replace question blinks so).
+TEST_F(ScreenTest, PollingPastTheScriptEndsItAsAReadDoes) {
+  keys.Type("a");
+  EXPECT_TRUE(screen.KeyPressed());
+  EXPECT_EQ(screen.ReadKey(), 'a');
+  auto pollUntilKey = [&] {
+    while (!screen.KeyPressed()) screen.Pause(100);
+  };
+  EXPECT_THROW(pollUntilKey(), MemoryBackend::ScriptEnded);
+  EXPECT_GT(keys.pausedMs, MemoryBackend::PollLimitMs);
+}
+
 // Keys typed ahead, a key a poll has seen and the second half of an extended key are
 // all thrown away; a key pressed once the program waits is not, and polls do not see it.
 TEST_F(ScreenTest, DropTypeAheadKeepsOnlyKeysPressedLater) {
